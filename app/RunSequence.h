@@ -1,0 +1,32 @@
+// One run of the tool without its window: read the exchange file, reset the
+// output state, count, and on OK cut and hand the result back. The dialog and
+// jwcut both drive this; neither holds any step of its own.
+#pragma once
+
+#include <string>
+
+#include "JwwGaibu.h"
+#include "Platform.h"
+#include "StatusDisplay.h"
+
+struct TCounts {
+    int selected = 0;   // EntLineN
+    int targets = 0;    // CountTargetLines
+    int crossings = 0;  // CountCrossings
+};
+
+class TRunSequence {
+public:
+    // Reads fn into JG and resets the output state. The result says whether
+    // the file was read (Ok) or why not; JG stays empty in the latter case.
+    platform::ReadStatus Open(const std::u16string& fn);
+    TCounts Count(bool curves, TStatusDisplay& status);
+    // Cuts, queues "hd" and every entity, and saves over the file opened.
+    // The file is rewritten only when it was read: returns false (and leaves
+    // the file as it was) when it was not, or when the save failed.
+    bool RunOk(bool curves, TStatusDisplay& status);
+
+    TJGdata JG;
+    std::u16string FileName;
+    platform::ReadStatus Status = platform::ReadStatus::Missing;
+};

@@ -1,0 +1,67 @@
+// The operating system underneath: files, the ANSI code page, the executable's
+// path and the keyboard. One implementation per OS (Platform_win.cpp with the
+// Win32 API, Platform_posix.cpp with POSIX and iconv, where the ANSI code page
+// is CP932). Paths are UTF-16 everywhere; conversion happens here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class TextEncoding { Utf8Bom, Utf16LE, Utf16BE, Ansi };
+
+enum class ReadStatus {
+    Ok,           // read and decoded
+    Missing,      // no such file (or it is a folder)
+    Unreadable,   // exists but could not be opened or read
+    Undecodable,  // read, but the bytes are not valid in their encoding
+};
+
+// Reads the whole file (on Windows with other writers shut out) and decodes it
+// by its byte-order mark: EF BB BF UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE,
+// else the ANSI code page. The mark is not part of the text. An invalid byte
+// sequence fails the whole file; nothing is ever replaced silently.
+ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
+                        TextEncoding& encoding);
+
+// Decodes bytes without a mark in the ANSI code page; false on any invalid
+// sequence.
+bool DecodeAnsi(std::string_view bytes, std::u16string& out);
+
+// Appends s encoded in the ANSI code page to out. A character the code page
+// cannot hold (read back as the same character) becomes one '?'; a surrogate
+// pair is one character. Every build writes the same bytes.
+void AppendAnsi(std::string& out, std::u16string_view s);
+
+// Appends s as UTF-8 (no mark) to out; an unpaired surrogate becomes '?'.
+void AppendUtf8(std::string& out, std::u16string_view s);
+
+// The bytes of a text file: the first n lines, each followed by CR LF, in UTF-8
+// with a byte-order mark (utf8 true) or in the ANSI code page without one.
+std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
+                        bool utf8);
+
+// Splits text into lines at CR LF, CR or LF; a break at the very end does not
+// begin a further line.
+std::vector<std::u16string_view> SplitLines(std::u16string_view text);
+
+// Writes bytes to a temporary file in the target's folder and replaces the
+// target with it in one atomic step. On failure the target is untouched, the
+// temporary file is removed, and the result is false.
+bool WriteFileAtomic(const std::u16string& path, std::string_view bytes);
+
+// An entry of that name exists and is not a folder (symbolic links followed).
+bool IsExistingFile(const std::u16string& path);
+// Deletes a file; false when refused. Never throws.
+bool RemoveFile(const std::u16string& path);
+
+// Full path of the running executable.
+std::u16string ExecutablePath();
+
+// The Escape key is down at this instant (always false outside Windows).
+bool EscapeKeyDown();
+
+}  // namespace platform

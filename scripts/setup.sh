@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs everything the build, the tests and the Windows checks need
+# (Debian bookworm). Safe to run again; quick when all is present.
+set -euo pipefail
+packages=(
+  cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3 zip
+  g++-mingw-w64-x86-64-posix
+  wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-apps fonts-ipafont-gothic
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxfixes3 libxcomposite1
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -y -o DPkg::Lock::Timeout=600 install --no-install-recommends "${missing[@]}"
+fi
