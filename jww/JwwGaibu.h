@@ -374,4 +374,60 @@ public:
 private:
     // Reader internals (JwwReader.cpp, JwwRecords.cpp) are declared below this
     // line; the other sources use file-local helpers over the public fields.
+    friend struct TJGdataReaderProbe;  // tests look at the split fields
+
+    // The fields of the line being parsed: field i is the text
+    // r_Buf[r_Beg[i], r_End[i]); the kept characters of the line are copied
+    // there back to back, so a field is a view and no field allocates.
+    static constexpr int kMaxFields = 400;
+    std::u16string r_Buf;
+    std::array<int, kMaxFields> r_Beg{};
+    std::array<int, kMaxFields> r_End{};
+    int r_N = 0;
+
+    // JwwReader.cpp: splitting, dispatch, header records.
+    void SplitFields(std::u16string_view line);
+    std::u16string_view Fld(int i) const;
+    double FldNum(int i) const;
+    int FldInt(int i) const;
+    void DispatchRecord();
+    void ReadFileName();
+    void ReadLGrpScales();
+    void ReadMojisyu(int what);
+    void ReadArea();
+    void ReadRGB();
+    void ReadLGrpName();
+    void ReadLayName();
+    std::u16string JoinedName() const;
+
+    // JwwRecords.cpp: attribute, bracket, indicated-point and entity records.
+    void ReadLGrp();
+    void ReadLay();
+    void ReadCol();
+    void ReadLtp();
+    void ReadWid();
+    void ReadFont();
+    void ReadMjs();
+    void ReadMbs();
+    void ReadAttrBit(int bit);
+    void ReadPCol();
+    void ReadCurveStart();
+    void ReadDimStart();
+    void ReadBracketEnd();
+    void ReadIndPoint();
+    void ReadIndPointNo();
+    void ReadCircle();
+    void ReadArc();
+    void ReadText(int no);
+    void ReadPoint();
+    void ReadMark();
+    void ReadBlock();
+    void ReadSolid2();
+    void ReadSolid3();
+    void ReadSolid4();
+    void ReadSolidC(int yn, int& count, std::vector<TJwwEntSldC>& list);
+    void ReadSolidD(int yn, int& count, std::vector<TJwwEntSldD>& list);
+    void ReadLine();
+    void FillText(TJwwEntText& t, int no) const;
+    void EndEntity();
 };
