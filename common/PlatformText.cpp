@@ -1,0 +1,195 @@
+// Byte-order marks, UTF-8 and UTF-16, line splitting and line encoding: the
+// same on every OS. The ANSI code page itself lives in the platform files.
+#include "PlatformText.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// UTF-16 in either byte order; false on an odd length or an unpaired
+// surrogate.
+bool DecodeUtf16(std::string_view bytes, bool bigEndian, std::u16string& out) {
+    if (bytes.size() % 2 != 0) return false;
+    const std::size_t n = bytes.size() / 2;
+    out.resize(n);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int hi = bigEndian ? 0 : 1;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<char16_t>(p[2 * i + hi] << 8 | p[2 * i + (1 - hi)]);
+    for (std::size_t i = 0; i < n; ++i) {
+        char16_t c = out[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (!IsHigh(c) || i + 1 == n || !IsLow(out[i + 1])) return false;
+        ++i;
+    }
+    return true;
+}
+
+// Length of the leading run of ASCII units.
+std::size_t AsciiPrefix(std::u16string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] < 0x80) ++i;
+    return i;
+}
+
+void AppendNarrow(std::string& out, std::u16string_view s) {
+    const std::size_t base = out.size();
+    out.resize(base + s.size());
+    char* o = out.data() + base;
+    for (std::size_t i = 0; i < s.size(); ++i) o[i] = static_cast<char>(s[i]);
+}
+
+}  // namespace
+
+namespace detail {
+
+bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
+    out.resize(bytes.size());  // never more units than bytes
+    char16_t* o = out.data();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* e = p + bytes.size();
+    while (p < e) {
+        // Runs of ASCII eight bytes at a time: most of every file.
+        while (e - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ULL) break;
+            for (int k = 0; k < 8; ++k) o[k] = p[k];
+            o += 8;
+            p += 8;
+        }
+        if (p == e) break;
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *o++ = static_cast<char16_t>(b);
+            ++p;
+            continue;
+        }
+        auto cont = [&](std::ptrdiff_t k) { return (p[k] & 0xC0) == 0x80; };
+        if (b < 0xC2) return false;  // stray continuation byte, or overlong C0/C1
+        if (b < 0xE0) {
+            if (e - p < 2 || !cont(1)) return false;
+            *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (b < 0xF0) {
+            if (e - p < 3 || !cont(1) || !cont(2)) return false;
+            const unsigned cp = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+            *o++ = static_cast<char16_t>(cp);
+            p += 3;
+        } else if (b < 0xF5) {
+            if (e - p < 4 || !cont(1) || !cont(2) || !cont(3)) return false;
+            const unsigned cp = (b & 0x07) << 18 | (p[1] & 0x3F) << 12 |
+                                (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            if (cp < 0x10000 || cp > 0x10FFFF) return false;
+            *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return true;
+}
+
+ReadStatus DecodeFileBytes(std::string_view bytes, std::u16string& text,
+                           TextEncoding& encoding) {
+    auto starts = [&](std::string_view mark) {
+        return bytes.substr(0, mark.size()) == mark;
+    };
+    bool ok;
+    if (starts("\xEF\xBB\xBF")) {
+        encoding = TextEncoding::Utf8Bom;
+        ok = DecodeUtf8(bytes.substr(3), text);
+    } else if (starts("\xFF\xFE")) {
+        encoding = TextEncoding::Utf16LE;
+        ok = DecodeUtf16(bytes.substr(2), false, text);
+    } else if (starts("\xFE\xFF")) {
+        encoding = TextEncoding::Utf16BE;
+        ok = DecodeUtf16(bytes.substr(2), true, text);
+    } else {
+        encoding = TextEncoding::Ansi;
+        ok = DecodeAnsi(bytes, text);
+    }
+    if (!ok) {
+        text.clear();
+        return ReadStatus::Undecodable;
+    }
+    return ReadStatus::Ok;
+}
+
+}  // namespace detail
+
+void AppendUtf8(std::string& out, std::u16string_view s) {
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0xD800 || c > 0xDFFF) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) {
+            const unsigned cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            out += static_cast<char>(0xF0 | cp >> 18);
+            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+            ++i;
+        } else {
+            out += '?';
+        }
+    }
+}
+
+std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
+                        bool utf8) {
+    if (n > lines.size()) n = lines.size();
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < n; ++i) units += lines[i].size();
+    std::string out;
+    out.reserve((utf8 ? 3 : 0) + units + 2 * n);
+    if (utf8) out = "\xEF\xBB\xBF";
+    for (std::size_t i = 0; i < n; ++i) {
+        std::u16string_view line = lines[i];
+        // Most lines are all ASCII, which is the same in both encodings.
+        const std::size_t ascii = AsciiPrefix(line);
+        AppendNarrow(out, line.substr(0, ascii));
+        if (ascii < line.size()) {
+            if (utf8)
+                AppendUtf8(out, line.substr(ascii));
+            else
+                AppendAnsi(out, line.substr(ascii));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
+    std::vector<std::u16string_view> lines;
+    std::size_t start = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.push_back(text.substr(start));
+    return lines;
+}
+
+}  // namespace platform
