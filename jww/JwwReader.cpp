@@ -1,0 +1,389 @@
+// Reading the exchange file: decoding, lines, field splitting, the dispatch of
+// a record by its first field, and the header records.
+#include <algorithm>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Platform.h"
+
+namespace {
+
+// A line whose first non-blank character can begin a number is probably a
+// line record; counting them lets the big lists be sized once.
+std::size_t CountLineRecordCandidates(const std::vector<std::u16string_view>& lines) {
+    std::size_t count = 0;
+    for (std::u16string_view line : lines) {
+        std::size_t i = 0;
+        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
+        if (i == line.size()) continue;
+        const char16_t c = line[i];
+        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.') ++count;
+    }
+    return count;
+}
+
+// Capacity for count more elements, rounded up to a whole block. Reserving
+// changes no length, so the block rule of the lists is untouched; it only
+// spares the copies of geometric growth on very large selections.
+template <class T>
+void ReserveMore(std::vector<T>& list, int used, std::size_t more) {
+    const std::size_t want = (static_cast<std::size_t>(used) + more + 999) / 1000 * 1000;
+    if (want > list.capacity()) list.reserve(want);
+}
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    MojiCode = false;
+    if (fn.empty() || !FileExistsSafe(fn)) return false;
+
+    std::u16string text;
+    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+    if (platform::ReadTextFile(fn, text, encoding) != platform::ReadStatus::Ok) return false;
+    if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;
+
+    const std::vector<std::u16string_view> lines = platform::SplitLines(text);
+    const std::size_t candidates = CountLineRecordCandidates(lines);
+    ReserveMore(EntLine, EntLineN, candidates);
+    ReserveMore(EntNo, EntN, candidates);
+    for (std::u16string_view line : lines) ParseTempLine(line);
+    return true;
+}
+
+void TJGdata::ParseTempLine(std::u16string_view line) {
+    SplitFields(line);
+    if (r_N == 1 && r_End[0] == r_Beg[0]) return;  // empty, or blanks only
+    DispatchRecord();
+}
+
+// Splits line into at most kMaxFields fields. A quotation mark or "=" turns
+// splitting off for the rest of the line (texts, names and the file name
+// carry blanks); other control characters are dropped. Fields past the last
+// slot are dropped with the rest of the line.
+void TJGdata::SplitFields(std::u16string_view line) {
+    if (r_Buf.size() < line.size()) r_Buf.resize(line.size());
+    char16_t* const out = r_Buf.data();
+    int w = 0;
+    int cur = 0;
+    r_Beg[0] = 0;
+    bool splitting = true;
+    for (const char16_t c : line) {
+        if (splitting) {
+            if (c == u'"') {
+                splitting = false;
+                continue;
+            }
+            if (c == u'=') {
+                out[w++] = c;
+                splitting = false;
+                continue;
+            }
+            if (c == u' ' || c == u'\t') {
+                if (w != r_Beg[cur]) {
+                    r_End[cur] = w;
+                    if (cur + 1 == kMaxFields) {
+                        r_N = kMaxFields;
+                        return;
+                    }
+                    r_Beg[++cur] = w;
+                }
+                continue;
+            }
+        }
+        if (c < 0x20) continue;
+        // Surrogate halves are both >= 0x20, so a pair is copied whole.
+        out[w++] = c;
+    }
+    r_End[cur] = w;
+    r_N = cur + 1;
+}
+
+std::u16string_view TJGdata::Fld(int i) const {
+    if (i < 0 || i >= r_N) return {};
+    return std::u16string_view(r_Buf.data() + r_Beg[static_cast<std::size_t>(i)],
+                               static_cast<std::size_t>(r_End[static_cast<std::size_t>(i)] -
+                                                        r_Beg[static_cast<std::size_t>(i)]));
+}
+
+double TJGdata::FldNum(int i) const {
+    return ToFloatView(Fld(i));
+}
+
+int TJGdata::FldInt(int i) const {
+    return ToIntView(Fld(i));
+}
+
+namespace {
+
+bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
+    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+// The dispatch table, tried in its order. Rows are grouped by the first
+// character of their keyword; no keyword of one group can match a field that
+// begins with another character, so the order within each group is the order
+// of the whole table. A record that no keyword row takes ends at the last
+// row: exactly four fields make a line record.
+void TJGdata::DispatchRecord() {
+    const std::u16string_view t0 = Fld(0);
+    const int n = r_N;
+
+    if (t0.find(u"file=") != std::u16string_view::npos) {
+        ReadFileName();
+        return;
+    }
+
+    switch (t0.empty() ? u'\0' : t0[0]) {
+    case u'h':
+        if (t0 == u"hk" && n >= 2) {
+            Jikukaku = FldNum(1);
+            return;
+        }
+        if (t0 == u"hs" && n >= 17) {
+            ReadLGrpScales();
+            return;
+        }
+        if (t0 == u"hzs" && n >= 3) {
+            ZumenXsize = FldNum(1);
+            ZumenYsize = FldNum(2);
+            return;
+        }
+        if (t0 == u"hcw" && n >= 11) {
+            ReadMojisyu(0);
+            return;
+        }
+        if (t0 == u"hch" && n >= 11) {
+            ReadMojisyu(1);
+            return;
+        }
+        if (t0 == u"hcd" && n >= 11) {
+            ReadMojisyu(2);
+            return;
+        }
+        if (t0 == u"hcc" && n >= 11) {
+            ReadMojisyu(3);
+            return;
+        }
+        if (t0 == u"hn" && n >= 5) {
+            ReadArea();
+            return;
+        }
+        if (t0 == u"hrgb" && n >= 9) {
+            ReadRGB();
+            return;
+        }
+        if (StartsWith(t0, u"hp") && n >= 3) {
+            ReadIndPoint();
+            return;
+        }
+        if (StartsWith(t0, u"hhp")) {
+            ReadIndPointNo();
+            return;
+        }
+        break;
+    case u'b':
+        if (t0 == u"bz") {
+            Zusun = true;
+            return;
+        }
+        break;
+    case u'l':
+        if (StartsWith(t0, u"lgn")) {
+            ReadLGrpName();
+            return;
+        }
+        if (StartsWith(t0, u"lyn")) {
+            ReadLayName();
+            return;
+        }
+        if (StartsWith(t0, u"lg")) {
+            ReadLGrp();
+            return;
+        }
+        if (StartsWith(t0, u"ly")) {
+            ReadLay();
+            return;
+        }
+        if (StartsWith(t0, u"lc")) {
+            ReadCol();
+            return;
+        }
+        if (StartsWith(t0, u"lt")) {
+            ReadLtp();
+            return;
+        }
+        if (StartsWith(t0, u"lw")) {
+            ReadWid();
+            return;
+        }
+        break;
+    case u'c':
+        if (StartsWith(t0, u"cn$")) {
+            ReadFont();
+            return;
+        }
+        if (StartsWith(t0, u"cn")) {
+            ReadMjs();
+            return;
+        }
+        if (StartsWith(t0, u"cc")) {
+            ReadMbs();
+            return;
+        }
+        if (t0 == u"ci" && n == 4) {
+            ReadCircle();
+            return;
+        }
+        if (t0 == u"ci" && n >= 8) {
+            ReadArc();
+            return;
+        }
+        if (t0.size() == 2 && n >= 6) {
+            static constexpr std::u16string_view kTextKeys = u"hvsroptkz2";  // no 0 to 9
+            const std::size_t no = kTextKeys.find(t0[1]);
+            if (no != std::u16string_view::npos) {
+                ReadText(static_cast<int>(no));
+                return;
+            }
+        }
+        break;
+    case u'z':
+        if (t0.size() == 2 && t0[1] >= u'1' && t0[1] <= u'5') {
+            ReadAttrBit(1 << (t0[1] - u'1'));
+            return;
+        }
+        break;
+    case u'p':
+        if (StartsWith(t0, u"pn")) {
+            ReadPCol();
+            return;
+        }
+        if (t0 == u"pl") {
+            ReadCurveStart();
+            return;
+        }
+        if (t0 == u"pt" && n == 3) {
+            ReadPoint();
+            return;
+        }
+        if (t0 == u"pt" && n >= 6) {
+            ReadMark();
+            return;
+        }
+        break;
+    case u'm':
+        if (t0 == u"msg") {
+            ReadDimStart();
+            return;
+        }
+        break;
+    case u'#':
+        if (t0 == u"#") {
+            ReadBracketEnd();
+            return;
+        }
+        break;
+    case u'B':
+        if (t0 == u"BL" && n >= 4) {
+            ReadBlock();
+            return;
+        }
+        break;
+    case u's':
+        if (t0 == u"sl" && n == 5) {
+            ReadSolid2();
+            return;
+        }
+        if (t0 == u"sl" && n == 7) {
+            ReadSolid3();
+            return;
+        }
+        if (t0 == u"sl" && n >= 9) {
+            ReadSolid4();
+            return;
+        }
+        if (t0 == u"sc" && n >= 9) {
+            ReadSolidC(ynSldC, EntSldCN, EntSldC);
+            return;
+        }
+        if (t0 == u"se" && n >= 9) {
+            ReadSolidC(ynSldE, EntSldEN, EntSldE);
+            return;
+        }
+        if (t0 == u"so" && n >= 9) {
+            ReadSolidD(ynSldO, EntSldON, EntSldO);
+            return;
+        }
+        if (t0 == u"sg" && n >= 9) {
+            ReadSolidD(ynSldG, EntSldGN, EntSldG);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (n == 4) ReadLine();
+}
+
+// ---- Header records.
+
+void TJGdata::ReadFileName() {
+    ZumenFile = std::u16string(Fld(0).substr(std::min<std::size_t>(5, Fld(0).size())));
+}
+
+void TJGdata::ReadLGrpScales() {
+    for (int g = 0; g < 16; ++g) LGrpScale[static_cast<std::size_t>(g)] = FldNum(g + 1);
+}
+
+// what: 0 widths, 1 heights, 2 spacings, 3 colours of text types 1 to 10.
+void TJGdata::ReadMojisyu(int what) {
+    for (int k = 1; k <= 10; ++k) {
+        TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(k)];
+        switch (what) {
+        case 0: m.MjsW = FldNum(k); break;
+        case 1: m.MjsH = FldNum(k); break;
+        case 2: m.MjsD = FldNum(k); break;
+        default: m.MjsC = FldInt(k); break;
+        }
+    }
+}
+
+void TJGdata::ReadArea() {
+    AreaX1 = FldNum(1);
+    AreaY1 = FldNum(2);
+    AreaX2 = FldNum(3);
+    AreaY2 = FldNum(4);
+}
+
+// Values beyond the last slot are dropped.
+void TJGdata::ReadRGB() {
+    const int last = std::min(r_N - 1, static_cast<int>(RGB.size()));
+    for (int k = 1; k <= last; ++k) RGB[static_cast<std::size_t>(k) - 1] = FldInt(k);
+}
+
+// The name of "lgn"/"lyn": the rest of the first field, then every further
+// field after one blank.
+std::u16string TJGdata::JoinedName() const {
+    const std::u16string_view t0 = Fld(0);
+    std::u16string name(t0.substr(std::min<std::size_t>(3, t0.size())));
+    for (int i = 1; i < r_N; ++i) {
+        name += u' ';
+        name += Fld(i);
+    }
+    return name;
+}
+
+void TJGdata::ReadLGrpName() {
+    if (w_LGrp >= 0 && static_cast<std::size_t>(w_LGrp) < LGrpName.size())
+        LGrpName[static_cast<std::size_t>(w_LGrp)] = JoinedName();
+}
+
+void TJGdata::ReadLayName() {
+    const long long at = static_cast<long long>(w_LGrp) * 16 + w_Lay;
+    if (w_LGrp >= 0 && w_LGrp < 16 && w_Lay >= 0 && w_Lay < 16 &&
+        static_cast<std::size_t>(at) < LayName.size())
+        LayName[static_cast<std::size_t>(at)] = JoinedName();
+}
