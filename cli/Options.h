@@ -1,0 +1,23 @@
+// The command line of jwcut:
+//   jwcut [--curves] [--count-only] [--svg OUT.svg] [--quiet] [FILE]
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TOptions {
+    bool curves = false;
+    bool countOnly = false;
+    bool quiet = false;
+    bool help = false;
+    std::u16string svgPath;                  // empty: no picture
+    std::u16string file = u"JWC_TEMP.TXT";  // in the current folder
+};
+
+// Parses the arguments after the program name. On wrong usage returns false
+// and puts one line (without a break) describing the fault into error.
+bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
+                  std::string& error);
+
+// The text of --help, UTF-8, ending in a line break.
+std::string HelpText();

@@ -1,0 +1,155 @@
+// jwcut: the dialog's run from the command line.
+//   jwcut [--curves] [--count-only] [--svg OUT.svg] [--quiet] [FILE]
+// Reads FILE, prints the three counts, optionally draws the selection, and
+// unless --count-only rewrites FILE as the dialog's OK would. Exit status:
+// 0 done, 1 a file could not be read or written (FILE untouched), 2 usage.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
+
+#include "Console.h"
+#include "CrossMarks.h"
+#include "MyFunc.h"
+#include "Options.h"
+#include "Platform.h"
+#include "RunSequence.h"
+#include "StatusDisplay.h"
+#include "Svg.h"
+#include "TerminalStatus.h"
+
+namespace {
+
+constexpr int kDone = 0, kFileError = 1, kUsage = 2;
+
+// Crossings marked in the picture at most, and candidate pairs examined.
+constexpr std::size_t kMaxMarks = 20000;
+constexpr long long kMaxPairs = 50'000'000;
+
+void Fail(const std::string& message) { WriteBytes(stderr, "jwcut: " + message + "\n"); }
+
+std::string Name(const std::u16string& path) { return Utf16To8(path); }
+
+bool IsFolder(const std::u16string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(path), ec);
+}
+
+// True when the file reads and decodes but holds nothing but blanks.
+bool HoldsNoRecord(const std::u16string& path) {
+    std::u16string text;
+    platform::TextEncoding encoding;
+    if (platform::ReadTextFile(path, text, encoding) != platform::ReadStatus::Ok) return false;
+    for (char16_t c : text)
+        if (c > u' ') return false;
+    return true;
+}
+
+std::string WhyNotRead(platform::ReadStatus st, const std::u16string& path) {
+    switch (st) {
+        case platform::ReadStatus::Missing:
+            return IsFolder(path) ? "is a folder, not an exchange file" : "no such file";
+        case platform::ReadStatus::Unreadable:
+            return "cannot be read (permission denied or in use)";
+        case platform::ReadStatus::Undecodable:
+            return HoldsNoRecord(path)
+                       ? "holds no record (empty file)"
+                       : "cannot be decoded (not valid CP932, UTF-8 or UTF-16 text)";
+        case platform::ReadStatus::Ok:
+            break;
+    }
+    return "cannot be read";
+}
+
+std::string CountLines(const TCounts& c) {
+    return "選択線分数：" + std::to_string(c.selected) + "\n" +
+           "対象線分数：" + std::to_string(c.targets) + "\n" +
+           "算出交点数：" + std::to_string(c.crossings) + "\n";
+}
+
+int Run(int argc, char** argv) {
+    PrepareStdStreams();
+    std::vector<std::u16string> args;
+    TOptions opt;
+    std::string error;
+    if (!CommandLineArgs(argc, argv, args)) {
+        Fail("an argument is not valid UTF-8 (try --help)");
+        return kUsage;
+    }
+    if (!ParseOptions(args, opt, error)) {
+        Fail(error + " (try --help)");
+        return kUsage;
+    }
+    if (opt.help) return WriteBytes(stdout, HelpText()) ? kDone : kFileError;
+
+    std::unique_ptr<TStatusDisplay> status;
+    TTerminalStatus* terminal = nullptr;
+    if (!opt.quiet && IsTerminal(stderr)) {
+        auto t = std::make_unique<TTerminalStatus>(stderr);
+        terminal = t.get();
+        status = std::move(t);
+    } else {
+        status = std::make_unique<TNullStatus>();
+    }
+    auto clearProgress = [&] {
+        if (terminal) terminal->Clear();
+    };
+
+    auto run = std::make_unique<TRunSequence>();
+    platform::ReadStatus st = run->Open(opt.file);
+    if (st != platform::ReadStatus::Ok) {
+        Fail(Name(opt.file) + ": " + WhyNotRead(st, opt.file) + "; left as it was");
+        return kFileError;
+    }
+    TCounts counts = run->Count(opt.curves, *status);
+    clearProgress();
+    if (!WriteBytes(stdout, CountLines(counts))) {
+        Fail("cannot write to stdout; " + Name(opt.file) + " left as it was");
+        return kFileError;
+    }
+
+    // The picture shows the selection as read, so it is drawn before the
+    // cutting changes the lines; a picture that cannot be written stops the
+    // run before the exchange file is touched.
+    if (!opt.svgPath.empty()) {
+        TCrossMarks marks = FindCrossMarks(run->JG, opt.curves, kMaxMarks, kMaxPairs);
+        TSvgInput in;
+        in.jg = &run->JG;
+        in.curves = opt.curves;
+        in.counts = counts;
+        in.marks = &marks;
+        in.title = opt.file;
+        if (!platform::WriteFileAtomic(opt.svgPath, DrawSelectionSvg(in))) {
+            Fail("cannot write the picture " + Name(opt.svgPath) + "; " + Name(opt.file) +
+                 " left as it was");
+            return kFileError;
+        }
+    }
+
+    if (opt.countOnly) return kDone;
+    bool saved = run->RunOk(opt.curves, *status);
+    clearProgress();
+    if (!saved) {
+        Fail(Name(opt.file) + ": cannot be written; left as it was");
+        return kFileError;
+    }
+    return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // No exception leaves the program: the exchange file is replaced in one
+    // atomic step at the very end, so any failure before it leaves it whole.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("jwcut: out of memory; the file was left as it was\n", stderr);
+    } catch (...) {
+        std::fputs("jwcut: unexpected failure; the file was left as it was\n", stderr);
+    }
+    return kFileError;
+}
