@@ -1,0 +1,281 @@
+// The platform layer: reading by byte-order mark, line splitting and encoding,
+// the atomic write, and the small file routines.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform.h"
+
+namespace fs = std::filesystem;
+using platform::ReadStatus;
+using platform::TextEncoding;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class PlatformFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("jwcut_platform_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path Path(const std::string& name) const { return dir_ / name; }
+    static std::u16string U(const fs::path& p) { return p.u16string(); }
+
+    static void Put(const fs::path& p, std::string_view bytes) {
+        std::ofstream f(p, std::ios::binary);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    static std::string Get(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+// A byte string literal that may hold NUL bytes.
+template <std::size_t N>
+std::string Lit(const char (&s)[N]) {
+    return std::string(s, N - 1);
+}
+
+const char* Name(TextEncoding e) {
+    switch (e) {
+    case TextEncoding::Utf8Bom: return "Utf8Bom";
+    case TextEncoding::Utf16LE: return "Utf16LE";
+    case TextEncoding::Utf16BE: return "Utf16BE";
+    case TextEncoding::Ansi: return "Ansi";
+    }
+    return "?";
+}
+
+}  // namespace
+
+// The same text in the four encodings: the mark picks the decoder and is not
+// part of the text.
+TEST_F(PlatformFiles, ReadsByByteOrderMark) {
+    const std::u16string text = u"hq\r\nch \u3042\U0001F600\r\n";
+    struct Case { TextEncoding enc; std::string bytes; std::u16string text; };
+    const Case cases[] = {
+        {TextEncoding::Utf8Bom,
+         "\xEF\xBB\xBFhq\r\nch \xE3\x81\x82\xF0\x9F\x98\x80\r\n", text},
+        {TextEncoding::Utf16LE,
+         Lit("\xFF\xFEh\0q\0\r\0\n\0c\0h\0 \0\x42\x30\x3D\xD8\x00\xDE\r\0\n\0"), text},
+        {TextEncoding::Utf16BE,
+         Lit("\xFE\xFF\0h\0q\0\r\0\n\0c\0h\0 \x30\x42\xD8\x3D\xDE\x00\0\r\0\n"), text},
+        {TextEncoding::Ansi, "hq\r\nch \x82\xA0\r\n", u"hq\r\nch \u3042\r\n"},
+        // A mark alone, no mark at all.
+        {TextEncoding::Utf8Bom, "\xEF\xBB\xBF", u""},
+        {TextEncoding::Utf16LE, "\xFF\xFE", u""},
+        {TextEncoding::Ansi, "", u""},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = Path("in.txt");
+        Put(p, c.bytes);
+        std::u16string got = u"stale";
+        TextEncoding enc = TextEncoding::Utf16BE;
+        const ReadStatus st = platform::ReadTextFile(U(p), got, enc);
+        EXPECT_EQ(st, ReadStatus::Ok) << Name(c.enc);
+        EXPECT_EQ(enc, c.enc) << Name(enc);
+        EXPECT_EQ(got, c.text) << Name(c.enc);
+    }
+}
+
+TEST_F(PlatformFiles, InvalidBytesFailTheWholeFile) {
+    struct Case { const char* what; std::string bytes; TextEncoding enc; };
+    const Case cases[] = {
+        {"utf8 overlong slash", "\xEF\xBB\xBF" "a\xC0\xAF", TextEncoding::Utf8Bom},
+        {"utf8 overlong 3-byte", "\xEF\xBB\xBF\xE0\x80\xAF", TextEncoding::Utf8Bom},
+        {"utf8 overlong 4-byte", "\xEF\xBB\xBF\xF0\x8F\xBF\xBF", TextEncoding::Utf8Bom},
+        {"utf8 encoded surrogate", "\xEF\xBB\xBF\xED\xA0\x80", TextEncoding::Utf8Bom},
+        {"utf8 above U+10FFFF", "\xEF\xBB\xBF\xF4\x90\x80\x80", TextEncoding::Utf8Bom},
+        {"utf8 F5 lead", "\xEF\xBB\xBF\xF5\x80\x80\x80", TextEncoding::Utf8Bom},
+        {"utf8 stray continuation", "\xEF\xBB\xBF" "abcdefghij\x80", TextEncoding::Utf8Bom},
+        {"utf8 cut at the end", "\xEF\xBB\xBF" "abc\xE3\x81", TextEncoding::Utf8Bom},
+        {"utf8 cut by ASCII", "\xEF\xBB\xBF\xE3\x81" "abcdefgh", TextEncoding::Utf8Bom},
+        {"utf16le odd length", Lit("\xFF\xFE" "a\0b"), TextEncoding::Utf16LE},
+        {"utf16le high at end", Lit("\xFF\xFE" "a\0\x3D\xD8"), TextEncoding::Utf16LE},
+        {"utf16le lone low", Lit("\xFF\xFE\x00\xDE" "a\0"), TextEncoding::Utf16LE},
+        {"utf16le high high", Lit("\xFF\xFE\x3D\xD8\x3D\xD8\x00\xDE"), TextEncoding::Utf16LE},
+        {"utf16be high then ASCII", Lit("\xFE\xFF\xD8\x3D\0a"), TextEncoding::Utf16BE},
+        {"cp932 lead at end", "ab\x82", TextEncoding::Ansi},
+        {"cp932 byte 80", "ab\x80" "cd", TextEncoding::Ansi},
+        // Part of a mark is no mark, and not CP932 either.
+        {"partial mark", "\xEF\xBB", TextEncoding::Ansi},
+        // UTF-8 without its mark is read as CP932 and fails there.
+        {"utf8 without mark", "\xE3\x81\x82", TextEncoding::Ansi},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = Path("bad.txt");
+        Put(p, c.bytes);
+        std::u16string got = u"stale";
+        TextEncoding enc = TextEncoding::Ansi;
+        EXPECT_EQ(platform::ReadTextFile(U(p), got, enc), ReadStatus::Undecodable) << c.what;
+        EXPECT_EQ(enc, c.enc) << c.what;
+        EXPECT_TRUE(got.empty()) << c.what;
+    }
+}
+
+TEST_F(PlatformFiles, MissingAndUnreadable) {
+    std::u16string text;
+    TextEncoding enc;
+    EXPECT_EQ(platform::ReadTextFile(U(Path("none.txt")), text, enc), ReadStatus::Missing);
+    EXPECT_EQ(platform::ReadTextFile(U(Path("no/such/dir.txt")), text, enc), ReadStatus::Missing);
+    fs::create_directory(Path("folder"));
+    EXPECT_EQ(platform::ReadTextFile(U(Path("folder")), text, enc), ReadStatus::Missing);
+    Put(Path("file"), "x");
+    EXPECT_EQ(platform::ReadTextFile(U(Path("file/below")), text, enc), ReadStatus::Missing);
+
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    Put(Path("locked.txt"), "hq\r\n");
+    fs::permissions(Path("locked.txt"), fs::perms::none);
+    EXPECT_EQ(platform::ReadTextFile(U(Path("locked.txt")), text, enc), ReadStatus::Unreadable);
+}
+
+TEST(PlatformLines, SplitLines) {
+    struct Case { std::u16string text; std::vector<std::u16string> lines; };
+    const Case cases[] = {
+        {u"", {}},
+        {u"a", {u"a"}},
+        {u"a\r\n", {u"a"}},
+        {u"a\r\nb", {u"a", u"b"}},
+        {u"a\rb\nc\r\nd", {u"a", u"b", u"c", u"d"}},
+        {u"\r\n", {u""}},
+        {u"\n\n", {u"", u""}},
+        {u"\r\r\n", {u"", u""}},          // CR, then CR LF
+        {u"\n\r", {u"", u""}},            // LF CR is two breaks
+        {u"a\r\n\r\nb\r\n", {u"a", u"", u"b"}},
+        {u"a\r", {u"a"}},
+        {u"  x \t", {u"  x \t"}},
+    };
+    for (const Case& c : cases) {
+        const auto got = platform::SplitLines(c.text);
+        ASSERT_EQ(got.size(), c.lines.size()) << std::string(c.text.begin(), c.text.end());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(std::u16string(got[i]), c.lines[i]);
+    }
+}
+
+TEST(PlatformLines, EncodeLines) {
+    const std::vector<std::u16string> lines = {u"hq", u"", u"\u3042 \u00A5 \U0001F600", u"unused"};
+    EXPECT_EQ(platform::EncodeLines(lines, 3, true),
+              "\xEF\xBB\xBFhq\r\n\r\n\xE3\x81\x82 \xC2\xA5 \xF0\x9F\x98\x80\r\n");
+    EXPECT_EQ(platform::EncodeLines(lines, 3, false), "hq\r\n\r\n\x82\xA0 ? ?\r\n");
+    EXPECT_EQ(platform::EncodeLines(lines, 0, true), "\xEF\xBB\xBF");
+    EXPECT_EQ(platform::EncodeLines(lines, 0, false), "");
+    // A lone surrogate has no UTF-8 form either.
+    EXPECT_EQ(platform::EncodeLines({u"a\xD800" u"b"}, 1, true), "\xEF\xBB\xBF" "a?b\r\n");
+}
+
+// What is written is read back as the same text, in both encodings.
+TEST_F(PlatformFiles, WriteThenReadBack) {
+    const std::vector<std::u16string> lines = {u"hq", u"lg0 \u30EC\u30A4\u30E4", u"ch 0 0 1 1 1 0 \uFF71"};
+    for (bool utf8 : {true, false}) {
+        const fs::path p = Path("出力.txt");  // a name that is not ASCII
+        ASSERT_TRUE(platform::WriteFileAtomic(U(p), platform::EncodeLines(lines, lines.size(), utf8)));
+        std::u16string text;
+        TextEncoding enc;
+        ASSERT_EQ(platform::ReadTextFile(U(p), text, enc), ReadStatus::Ok);
+        EXPECT_EQ(enc, utf8 ? TextEncoding::Utf8Bom : TextEncoding::Ansi);
+        const auto got = platform::SplitLines(text);
+        ASSERT_EQ(got.size(), lines.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(std::u16string(got[i]), lines[i]);
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{"出力.txt"});
+}
+
+TEST_F(PlatformFiles, AtomicWriteReplacesTheFile) {
+    const fs::path p = Path("JWC_TEMP.TXT");
+    Put(p, "old contents that are longer than the new ones\r\n");
+    ASSERT_TRUE(platform::WriteFileAtomic(U(p), "hq\r\n"));
+    EXPECT_EQ(Get(p), "hq\r\n");
+    ASSERT_TRUE(platform::WriteFileAtomic(U(p), ""));
+    EXPECT_EQ(Get(p), "");
+    ASSERT_TRUE(platform::WriteFileAtomic(U(Path("new.txt")), "x"));
+    EXPECT_EQ(Get(Path("new.txt")), "x");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"JWC_TEMP.TXT", "new.txt"}));
+}
+
+TEST_F(PlatformFiles, FailedAtomicWriteLeavesEverythingAsItWas) {
+    // The target is a folder: the replace step fails.
+    fs::create_directory(Path("target"));
+    Put(Path("target/inside.txt"), "keep");
+    Put(Path("other.txt"), "old bytes\r\n");
+    const auto before = Entries();
+    EXPECT_FALSE(platform::WriteFileAtomic(U(Path("target")), "hq\r\n"));
+    EXPECT_TRUE(fs::is_directory(Path("target")));
+    EXPECT_EQ(Get(Path("target/inside.txt")), "keep");
+    EXPECT_EQ(Entries(), before);
+
+    // The folder does not exist: nothing can be created.
+    EXPECT_FALSE(platform::WriteFileAtomic(U(Path("nowhere/file.txt")), "hq\r\n"));
+    EXPECT_FALSE(fs::exists(Path("nowhere")));
+    EXPECT_EQ(Entries(), before);
+
+    // The write itself fails half-way (file size limit; holds for root too):
+    // the old file keeps its bytes and the half-written temporary file goes.
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    auto* prev = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = platform::WriteFileAtomic(U(Path("other.txt")), std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, prev);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Get(Path("other.txt")), "old bytes\r\n");
+    EXPECT_EQ(Entries(), before);
+}
+
+TEST_F(PlatformFiles, ExistsAndRemove) {
+    Put(Path("file.txt"), "x");
+    fs::create_directory(Path("folder"));
+    fs::create_symlink(Path("file.txt"), Path("link-to-file"));
+    fs::create_symlink(Path("folder"), Path("link-to-folder"));
+    fs::create_symlink(Path("gone.txt"), Path("dangling"));
+    struct Case { const char* name; bool exists; };
+    const Case cases[] = {
+        {"file.txt", true}, {"folder", false}, {"none.txt", false},
+        {"link-to-file", true}, {"link-to-folder", false}, {"dangling", false},
+        {"file.txt/below", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::IsExistingFile(U(Path(c.name))), c.exists) << c.name;
+
+    EXPECT_FALSE(platform::RemoveFile(U(Path("none.txt"))));
+    EXPECT_FALSE(platform::RemoveFile(U(Path("folder"))));
+    EXPECT_TRUE(fs::is_directory(Path("folder")));
+    EXPECT_TRUE(platform::RemoveFile(U(Path("file.txt"))));
+    EXPECT_FALSE(fs::exists(Path("file.txt")));
+}
+
+TEST(PlatformProcess, ExecutablePathIsThisTest) {
+    const std::u16string exe = platform::ExecutablePath();
+    EXPECT_TRUE(platform::IsExistingFile(exe));
+    EXPECT_EQ(fs::path(exe).filename().string(), "test_platform");
+    EXPECT_TRUE(fs::path(exe).is_absolute());
+}
