@@ -1,0 +1,74 @@
+// The crossing of two segments on a 1e-8 grid, coinciding points, distance.
+// Plain double arithmetic throughout (no fused multiply-add, no extended
+// precision) so every build gives the same bits and so the same cuts.
+#include "MyFunc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kGrid = 1e-8;
+constexpr double kPointTolerance = 1e-10;
+
+// Zero exactly when d / kGrid lies strictly between -1.5 and 0.5: the band
+// is deliberately lopsided, and callers only ever ask whether it is zero.
+bool SnapsToZero(double d) {
+    return std::trunc(d / kGrid + 0.5) * kGrid == 0.0;
+}
+
+bool WithinBox(double a1, double a2, double b1, double b2, double px, double py) {
+    if (px < std::min(a1, a2) - kGrid) return false;
+    if (px > std::max(a1, a2) + kGrid) return false;
+    if (py < std::min(b1, b2) - kGrid) return false;
+    if (py > std::max(b1, b2) + kGrid) return false;
+    return true;
+}
+
+}  // namespace
+
+bool CrossPointInBounds(double x1, double y1, double x2, double y2,
+                        double x3, double y3, double x4, double y4,
+                        double px, double py) {
+    return WithinBox(x1, x2, y1, y2, px, py) && WithinBox(x3, x4, y3, y4, px, py);
+}
+
+int CrossPoint(double x1, double y1, double x2, double y2,
+               double x3, double y3, double x4, double y4,
+               double& px, double& py) {
+    const bool aVertical = SnapsToZero(x1 - x2);
+    const bool bVertical = SnapsToZero(x3 - x4);
+    if (aVertical && bVertical) return 0;
+
+    double qx, qy;
+    if (aVertical) {
+        const double mB = (y4 - y3) / (x4 - x3);
+        qx = x1;
+        qy = (x1 - x3) * mB + y3;
+    } else if (bVertical) {
+        const double mA = (y2 - y1) / (x2 - x1);
+        qx = x3;
+        qy = (x3 - x1) * mA + y1;
+    } else {
+        const double mA = (y2 - y1) / (x2 - x1);
+        const double bA = y1 - mA * x1;
+        const double mB = (y4 - y3) / (x4 - x3);
+        const double bB = y3 - mB * x3;
+        if (SnapsToZero(mA - mB)) return 0;
+        qx = (bB - bA) / (mA - mB);
+        qy = mA * qx + bA;
+    }
+    px = qx;
+    py = qy;
+    return CrossPointInBounds(x1, y1, x2, y2, x3, y3, x4, y4, qx, qy) ? 1 : 2;
+}
+
+bool SamePoint(double xa, double ya, double xb, double yb) {
+    return std::fabs(xb - xa) <= kPointTolerance && std::fabs(yb - ya) <= kPointTolerance;
+}
+
+double Distance2D(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}

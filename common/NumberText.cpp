@@ -1,0 +1,299 @@
+// Integers and reals to and from the text forms of the exchange file.
+// Both directions work on ASCII and ignore the locale: the decimal separator
+// is always ".", so a file written under any locale reads back the same.
+#include "MyFunc.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace {
+
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexDigit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+std::u16string Widen(const char* p, std::size_t n) {
+    return std::u16string(p, p + n);
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPow10[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+constexpr std::uint64_t kTwoPow53 = std::uint64_t(1) << 53;
+
+// Rounds |x| (finite, non-zero) to at most 15 significant digits.
+// Leaves the digits without trailing zeros in digits and returns their count;
+// exp is the decimal exponent of the first digit (x = d1.d2... * 10^exp).
+int RoundTo15(double x, char* digits, int& exp) {
+    char buf[40];
+    if (x >= std::numeric_limits<double>::min()) {
+        // The shortest text that reads back as x lies within half an ulp of
+        // x, below 0.12 units of the 15th digit for a normal double. When it
+        // has at most 15 digits, rounding the 18-digit expansion at the 15th
+        // digit lands on the same digits, so it is the answer as it stands.
+        // (Subnormals have coarser ulps and always take the long way.)
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+        const char* p = buf;
+        int n = 0;
+        digits[n++] = *p++;
+        if (*p == '.') {
+            ++p;
+            while (*p != 'e' && n <= 15) digits[n++] = *p++;
+        }
+        if (*p == 'e' && n <= 15) {
+            int e = 0;
+            std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, e);
+            exp = e;
+            return n;
+        }
+    }
+    // 18 significant digits, correctly rounded: d.ddddddddddddddddde[+-]xx
+    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 17);
+    char d[18];
+    d[0] = buf[0];
+    std::memcpy(d + 1, buf + 2, 17);
+    int e = 0;
+    const char* ep = buf + 20;  // after 'e'
+    std::from_chars(ep + (*ep == '+' ? 1 : 0), r.ptr, e);
+    int n = 15;
+    if (d[15] >= '5') {
+        int k = 14;
+        while (k >= 0 && d[k] == '9') d[k--] = '0';
+        if (k >= 0) {
+            ++d[k];
+        } else {
+            d[0] = '1';  // 999...9 carried into a new leading digit
+            ++e;
+        }
+    }
+    while (n > 1 && d[n - 1] == '0') --n;
+    std::memcpy(digits, d, n);
+    exp = e;
+    return n;
+}
+
+// Parses a real that passed the grammar: digits as one run without the
+// point (first nonzero digit at f, last at l), exponent already combined.
+// Returns the double nearest to the value; beyond the range of a double the
+// value counts as not a number (0), below it rounds to zero of its sign.
+double ConvertDecimal(std::u16string_view mant, std::size_t intLen, std::int64_t exp10,
+                      bool neg) {
+    // mant holds the digits of the integer part and the fraction, maybe with
+    // a point between them; position k of the digit run maps to mant.
+    const std::size_t fracLen = mant.size() - intLen - (mant.size() > intLen ? 1 : 0);
+    const std::size_t total = intLen + fracLen;
+    auto digitAt = [&](std::size_t k) { return k < intLen ? mant[k] : mant[k + 1]; };
+
+    std::size_t f = 0;
+    while (f < total && digitAt(f) == u'0') ++f;
+    if (f == total) return neg ? -0.0 : 0.0;
+    std::size_t l = total - 1;
+    while (digitAt(l) == u'0') --l;
+
+    // value = digits[f..l] * 10^scale
+    const std::int64_t scale = static_cast<std::int64_t>(intLen) - 1 - static_cast<std::int64_t>(l) + exp10;
+    const std::size_t count = l - f + 1;
+
+    if (count <= 19) {
+        std::uint64_t m = 0;
+        for (std::size_t k = f; k <= l; ++k) m = m * 10 + static_cast<unsigned>(digitAt(k) - u'0');
+        // Both operands exact, one correctly rounded operation.
+        if (m <= kTwoPow53 && scale >= -22 && scale <= 22) {
+            double v = static_cast<double>(m);
+            v = scale < 0 ? v / kExactPow10[-scale] : v * kExactPow10[scale];
+            return neg ? -v : v;
+        }
+    }
+
+    std::string text;
+    text.reserve(count + 24);
+    for (std::size_t k = f; k <= l; ++k) text.push_back(static_cast<char>(digitAt(k)));
+    text.push_back('e');
+    char ebuf[24];
+    const auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, scale);
+    text.append(ebuf, er.ptr);
+
+    double v = 0.0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Decimal exponent of the leading digit decides overflow vs underflow.
+        const std::int64_t lead = scale + static_cast<std::int64_t>(count) - 1;
+        if (lead >= 0) return 0.0;
+        v = 0.0;
+    } else if (r.ec != std::errc()) {
+        return 0.0;
+    }
+    return neg ? -v : v;
+}
+
+}  // namespace
+
+int ToIntView(std::u16string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == u' ') ++i;
+    bool neg = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        neg = s[i] == u'-';
+        ++i;
+    }
+    if (i >= n) return 0;
+
+    bool hex = false;
+    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+        hex = true;
+        i += 1;
+    } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n) return 0;
+
+    if (hex) {
+        std::uint32_t v = 0;
+        for (; i < n; ++i) {
+            const int d = HexDigit(s[i]);
+            if (d < 0) return 0;
+            if (v >= (std::uint32_t(1) << 28)) return 0;
+            v = (v << 4) | static_cast<std::uint32_t>(d);
+        }
+        // The 32 bits are a signed value; the sign negates it (mod 2^32).
+        if (neg) v = 0u - v;
+        return static_cast<int>(v);
+    }
+
+    std::uint64_t v = 0;
+    for (; i < n; ++i) {
+        if (!IsDigit(s[i])) return 0;
+        v = v * 10 + static_cast<unsigned>(s[i] - u'0');
+        if (v > (std::uint64_t(1) << 31)) return 0;
+    }
+    if (neg) return static_cast<int>(-static_cast<std::int64_t>(v));
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(v);
+}
+
+int ToInt(const std::u16string& s) { return ToIntView(s); }
+
+std::size_t IntTextTo(char* out, int n) {
+    return static_cast<std::size_t>(std::to_chars(out, out + 12, n).ptr - out);
+}
+
+std::u16string IntText(int n) {
+    char buf[12];
+    return Widen(buf, IntTextTo(buf, n));
+}
+
+double ToFloatView(std::u16string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == u' ') ++i;
+    bool neg = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        neg = s[i] == u'-';
+        ++i;
+    }
+    if (i >= n) return 0.0;
+
+    const std::size_t mantBegin = i;
+    while (i < n && IsDigit(s[i])) ++i;
+    const std::size_t intLen = i - mantBegin;
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) ++i;
+    }
+    const std::u16string_view mant = s.substr(mantBegin, i - mantBegin);
+
+    std::int64_t exp10 = 0;
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        bool expNeg = false;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+            expNeg = s[i] == u'-';
+            ++i;
+        }
+        const std::size_t expBegin = i;
+        while (i < n && IsDigit(s[i])) {
+            // Far beyond any double either way; keeps the sum below in range.
+            if (exp10 < 1000000000) exp10 = exp10 * 10 + (s[i] - u'0');
+            ++i;
+        }
+        if (i == expBegin) return 0.0;
+        if (expNeg) exp10 = -exp10;
+    }
+    if (i != n) return 0.0;
+
+    return ConvertDecimal(mant, intLen, exp10, neg);
+}
+
+double ToFloat(const std::u16string& s) { return ToFloatView(s); }
+
+std::size_t FloatTextTo(char* out, double x) {
+    if (std::isnan(x)) {
+        std::memcpy(out, "NAN", 3);
+        return 3;
+    }
+    char* p = out;
+    if (std::signbit(x) && x != 0) {
+        *p++ = '-';
+        x = -x;
+    }
+    if (std::isinf(x)) {
+        std::memcpy(p, "INF", 3);
+        return static_cast<std::size_t>(p + 3 - out);
+    }
+    if (x == 0) {
+        *p++ = '0';
+        return static_cast<std::size_t>(p - out);
+    }
+
+    char d[18];
+    int e = 0;
+    const int n = RoundTo15(x, d, e);
+    const int E = e + 1;  // x = 0.d1...dn * 10^E
+
+    if (E > 15 || E < -3) {
+        *p++ = d[0];
+        if (n > 1) {
+            *p++ = '.';
+            std::memcpy(p, d + 1, static_cast<std::size_t>(n - 1));
+            p += n - 1;
+        }
+        *p++ = 'E';
+        p = std::to_chars(p, p + 8, e).ptr;
+    } else if (E <= 0) {
+        *p++ = '0';
+        *p++ = '.';
+        for (int k = 0; k < -E; ++k) *p++ = '0';
+        std::memcpy(p, d, static_cast<std::size_t>(n));
+        p += n;
+    } else if (n <= E) {
+        std::memcpy(p, d, static_cast<std::size_t>(n));
+        p += n;
+        for (int k = n; k < E; ++k) *p++ = '0';
+    } else {
+        std::memcpy(p, d, static_cast<std::size_t>(E));
+        p += E;
+        *p++ = '.';
+        std::memcpy(p, d + E, static_cast<std::size_t>(n - E));
+        p += n - E;
+    }
+    return static_cast<std::size_t>(p - out);
+}
+
+std::u16string FloatText(double x) {
+    char buf[32];
+    return Widen(buf, FloatTextTo(buf, x));
+}
