@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Assembles what a Windows user installs from the Windows build:
+#   <build-win>/dist/SenbunCut/      SenbunCut.exe, SenbunCut.bat, README-ja.txt
+#   <build-win>/dist/SenbunCut.zip   the same folder, zipped
+# Checks on the way that the exe needs no DLL beyond the system's and that the
+# batch file has the form the host reads.
+#   scripts/dist.sh [build-win dir]      (default build-win)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bw=$(cd "${1:-$root/build-win}" && pwd)
+exe="$bw/app/SenbunCut.exe"
+fail() { echo "dist.sh: $*" >&2; exit 1; }
+
+[ -f "$exe" ] || fail "$exe not found; build the Windows target SenbunCut first"
+objdump=x86_64-w64-mingw32-objdump
+strip=x86_64-w64-mingw32-strip
+
+# Only DLLs every Windows has; a MinGW runtime DLL here would be missing on
+# the user's machine.
+imports=$("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
+for dll in $imports; do
+  case "$dll" in
+    kernel32.dll | user32.dll | gdi32.dll | msvcrt.dll | advapi32.dll | shell32.dll) ;;
+    *) fail "SenbunCut.exe imports $dll, which is not part of Windows" ;;
+  esac
+done
+
+# The batch file: CP932, CR LF on every line, the directives within the first
+# 10 bytes of their lines, the description on the first line.
+python3 - "$root/dist/SenbunCut.bat" <<'PY' || fail "dist/SenbunCut.bat is not in the host's form"
+import sys
+data = open(sys.argv[1], "rb").read()
+data.decode("cp932")
+assert data.endswith(b"\r\n"), "no CR LF at the end"
+lines = data[:-2].split(b"\r\n")
+assert all(b"\r" not in l and b"\n" not in l for l in lines), "a line end other than CR LF"
+assert lines[0].startswith(b"@REM ") and any(b >= 0x80 for b in lines[0]), "first line: no Japanese description"
+directives = {}
+for l in lines:
+    at = l.find(b"#")
+    if 0 <= at < 10 and l.upper().startswith(b"REM "):
+        directives[l[at:].split(b" ")[0].decode()] = l
+for d in ("#jww", "#cd", "#h1", "#hc", "#ht10", "#zz", "#zw", "#e"):
+    assert d in directives, d + " missing"
+assert any(b >= 0x80 for b in directives["#hc"]), "#hc has no Japanese prompt"
+assert any(b"SenbunCut.exe" in l and not l.upper().startswith((b"REM", b"@REM")) for l in lines), "exe not run"
+PY
+python3 -c 'import sys; t = open(sys.argv[1], "rb").read(); t.decode("cp932"); assert b"\n" not in t.replace(b"\r\n", b"")' \
+  "$root/dist/README-ja.txt" || fail "dist/README-ja.txt is not CP932 with CR LF"
+
+out="$bw/dist"
+rm -rf "$out/SenbunCut" "$out/SenbunCut.zip"
+mkdir -p "$out/SenbunCut"
+"$strip" -o "$out/SenbunCut/SenbunCut.exe" "$exe"
+cp "$root/dist/SenbunCut.bat" "$root/dist/README-ja.txt" "$out/SenbunCut/"
+(cd "$out" && zip -q -X -r SenbunCut.zip SenbunCut)
+echo "dist.sh: $out/SenbunCut.zip"
+(cd "$out" && unzip -l SenbunCut.zip | sed -n '4,$p')
