@@ -4,10 +4,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "JwwEscape.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
+namespace jwemit {
 namespace {
+EscapeProbe g_probe = nullptr;
+}  // namespace
+
+EscapeProbe SetEscapeProbe(EscapeProbe p) {
+    const EscapeProbe old = g_probe;
+    g_probe = p;
+    return old;
+}
+
+}  // namespace jwemit
+
+namespace {
+
+bool EscapeHeld() { return jwemit::g_probe != nullptr ? jwemit::g_probe() : EscapePressed(); }
 
 // An override argument is taken unless it is -1.
 int Pick(int over, int own) { return over != -1 ? over : own; }
@@ -121,7 +137,7 @@ bool EmitCurves(TJGdata& g, int n, int a1, int a2, int a3, int a4, int a5) {
     const bool counted = !cg.first.empty();
     std::size_t k = 0;  // next entry of pos, when sorted by key
     for (std::int64_t c = 1; c <= n; ++c) {
-        if (EscapePressed()) return false;
+        if (EscapeHeld()) return false;
         int cn = 0;
         std::size_t b, e;
         if (counted) {
@@ -297,7 +313,7 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
     bool aborted = false;
     // Pass 1: every entity but the curve segments, in index order.
     for (int p = 0; p < EntN; ++p) {
-        if (p % 100 == 0 && EscapePressed()) {
+        if (p % 100 == 0 && EscapeHeld()) {
             aborted = true;
             break;
         }
@@ -321,7 +337,7 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
 
 void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
     for (int p = 0; p < EntN; ++p) {
-        if (p % 100 == 0 && EscapePressed()) {
+        if (p % 100 == 0 && EscapeHeld()) {
             StopJwwGaibu();
             break;
         }
