@@ -156,10 +156,16 @@ void AppendUtf8(std::string& out, std::u16string_view s) {
 std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
                         bool utf8) {
     if (n > lines.size()) n = lines.size();
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < n; ++i) units += lines[i].size();
+    // Room for the worst case up front (two bytes per unit in CP932, three in
+    // UTF-8), so that the output never moves while it grows.
+    std::size_t bound = (utf8 ? 3 : 0) + 2 * n;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::u16string& line = lines[i];
+        bound += line.size();
+        for (char16_t c : line) bound += c < 0x80 ? 0 : utf8 ? 2 : 1;
+    }
     std::string out;
-    out.reserve((utf8 ? 3 : 0) + units + 2 * n);
+    out.reserve(bound);
     if (utf8) out = "\xEF\xBB\xBF";
     for (std::size_t i = 0; i < n; ++i) {
         std::u16string_view line = lines[i];
@@ -178,9 +184,16 @@ std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
 }
 
 std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
-    std::vector<std::u16string_view> lines;
-    std::size_t start = 0;
     const std::size_t n = text.size();
+    // Count first, so that a file of millions of lines fills one allocation.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' || (c == u'\r' && (i + 1 == n || text[i + 1] != u'\n'))) ++count;
+    }
+    std::vector<std::u16string_view> lines;
+    lines.reserve(count + 1);
+    std::size_t start = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         if (c != u'\r' && c != u'\n') continue;

@@ -130,20 +130,24 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
         ::close(fd);
         return ReadStatus::Missing;
     }
+    // Read straight into the buffer, and on to the end rather than trust the
+    // size: the file may still grow.
     std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    // Read to the end rather than trust the size: the file may still grow.
-    char buf[1 << 16];
+    std::size_t used = 0;
+    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
+                                                       : std::size_t{1} << 16);
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return ReadStatus::Unreadable;
         }
         if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
+        used += static_cast<std::size_t>(n);
     }
+    bytes.resize(used);
     ::close(fd);
     return detail::DecodeFileBytes(bytes, text, encoding);
 }
