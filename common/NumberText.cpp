@@ -33,53 +33,88 @@ constexpr double kExactPow10[] = {
 
 constexpr std::uint64_t kTwoPow53 = std::uint64_t(1) << 53;
 
-// Rounds |x| (finite, non-zero) to at most 15 significant digits.
-// Leaves the digits without trailing zeros in digits and returns their count;
-// exp is the decimal exponent of the first digit (x = d1.d2... * 10^exp).
-int RoundTo15(double x, char* digits, int& exp) {
-    char buf[40];
-    if (x >= std::numeric_limits<double>::min()) {
-        // The shortest text that reads back as x lies within half an ulp of
-        // x, below 0.12 units of the 15th digit for a normal double. When it
-        // has at most 15 digits, rounding the 18-digit expansion at the 15th
-        // digit lands on the same digits, so it is the answer as it stands.
-        // (Subnormals have coarser ulps and always take the long way.)
-        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-        const char* p = buf;
-        int n = 0;
-        digits[n++] = *p++;
-        if (*p == '.') {
-            ++p;
-            while (*p != 'e' && n <= 15) digits[n++] = *p++;
-        }
-        if (*p == 'e' && n <= 15) {
-            int e = 0;
-            std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, e);
-            exp = e;
-            return n;
-        }
+__extension__ typedef unsigned __int128 U128;
+
+constexpr std::uint64_t kPow10U64[] = {
+    1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
+    10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
+    100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+
+U128 Pow10U128(int k) {
+    return k <= 19 ? U128(kPow10U64[k]) : U128(kPow10U64[19]) * kPow10U64[k - 19];
+}
+
+// The 18 leading significant digits of x as an integer in [1e17, 1e18),
+// rounded to nearest (ties to even) exactly, with exp the decimal exponent of
+// the first digit. Covers the doubles below 2^53 down to about 1e-5, where
+// m * 10^k / 2^s fits 128 bits, which is where drawing coordinates live.
+// False outside that range.
+bool Leading18Exact(double x, std::uint64_t& q, int& exp) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0) return false;  // subnormal
+    const int e2 = biased - 1075;   // x = m * 2^e2
+    if (e2 > 0) return false;
+    const std::uint64_t m = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+    const int s = -e2;
+    // floor(log10(x)) is d or d + 1, with d from the binary exponent.
+    const int d = ((e2 + 52) * 78913) >> 18;
+    int k = 17 - d;
+    if (k < 1 || k > 22 || s > 127) return false;
+    U128 n = U128(m) * Pow10U128(k);
+    U128 t = s == 0 ? n : n >> s;
+    if (t >= U128(kPow10U64[18])) {
+        --k;
+        n = U128(m) * Pow10U128(k);
+        t = s == 0 ? n : n >> s;
     }
-    // 18 significant digits, correctly rounded: d.ddddddddddddddddde[+-]xx
-    const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 17);
-    char d[18];
-    d[0] = buf[0];
-    std::memcpy(d + 1, buf + 2, 17);
+    q = static_cast<std::uint64_t>(t);
+    if (s > 0) {
+        const U128 rest = n - (t << s);
+        const U128 half = U128(1) << (s - 1);
+        if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+    }
+    exp = 17 - k;
+    if (q == kPow10U64[18]) {
+        q = kPow10U64[17];
+        ++exp;
+    }
+    return true;
+}
+
+// Rounds |x| (finite, non-zero) to at most 15 significant digits: its 18
+// leading digits, rounded to nearest, then rounded at the 15th with a 16th
+// digit of 5 to 9 going up. Leaves the digits without trailing zeros in
+// digits and returns their count; exp is the decimal exponent of the first
+// digit (x = d1.d2... * 10^exp).
+int RoundTo15(double x, char* digits, int& exp) {
+    std::uint64_t q18 = 0;
     int e = 0;
-    const char* ep = buf + 20;  // after 'e'
-    std::from_chars(ep + (*ep == '+' ? 1 : 0), r.ptr, e);
-    int n = 15;
-    if (d[15] >= '5') {
-        int k = 14;
-        while (k >= 0 && d[k] == '9') d[k--] = '0';
-        if (k >= 0) {
-            ++d[k];
-        } else {
-            d[0] = '1';  // 999...9 carried into a new leading digit
+    if (!Leading18Exact(x, q18, e)) {
+        // d.ddddddddddddddddde[+-]xx, correctly rounded
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 17);
+        q18 = static_cast<std::uint64_t>(buf[0] - '0');
+        for (int i = 2; i < 19; ++i) q18 = q18 * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+        const char* ep = buf + 20;  // after 'e'
+        std::from_chars(ep + (*ep == '+' ? 1 : 0), r.ptr, e);
+    }
+    std::uint64_t q15 = q18 / 1000;
+    if ((q18 / 100) % 10 >= 5) {
+        ++q15;
+        if (q15 == kPow10U64[15]) {  // 999...9 carried into a new digit
+            q15 = kPow10U64[14];
             ++e;
         }
     }
-    while (n > 1 && d[n - 1] == '0') --n;
-    std::memcpy(digits, d, n);
+    int n = 15;
+    while (q15 % 10 == 0) {
+        q15 /= 10;
+        --n;
+    }
+    std::to_chars(digits, digits + n, q15);
     exp = e;
     return n;
 }
@@ -117,16 +152,21 @@ double ConvertDecimal(std::u16string_view mant, std::size_t intLen, std::int64_t
         }
     }
 
-    std::string text;
-    text.reserve(count + 24);
-    for (std::size_t k = f; k <= l; ++k) text.push_back(static_cast<char>(digitAt(k)));
-    text.push_back('e');
-    char ebuf[24];
-    const auto er = std::to_chars(ebuf, ebuf + sizeof ebuf, scale);
-    text.append(ebuf, er.ptr);
+    // digits, 'e', exponent: on the stack unless the text is very long.
+    char small[64];
+    std::string large;
+    char* text = small;
+    if (count + 24 > sizeof small) {
+        large.resize(count + 24);
+        text = large.data();
+    }
+    char* p = text;
+    for (std::size_t k = f; k <= l; ++k) *p++ = static_cast<char>(digitAt(k));
+    *p++ = 'e';
+    p = std::to_chars(p, p + 22, scale).ptr;
 
     double v = 0.0;
-    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const auto r = std::from_chars(text, p, v);
     if (r.ec == std::errc::result_out_of_range) {
         // Decimal exponent of the leading digit decides overflow vs underflow.
         const std::int64_t lead = scale + static_cast<std::int64_t>(count) - 1;
@@ -259,7 +299,7 @@ std::size_t FloatTextTo(char* out, double x) {
         return static_cast<std::size_t>(p - out);
     }
 
-    char d[18];
+    char d[16] = {};
     int e = 0;
     const int n = RoundTo15(x, d, e);
     const int E = e + 1;  // x = 0.d1...dn * 10^E
