@@ -66,9 +66,10 @@ const Table& SystemTable() {
     return table;
 }
 
-bool Decode(const Table& table, std::string_view bytes, std::u16string& out) {
-    out.resize(bytes.size());  // never more units than bytes
-    char16_t* o = out.data();
+bool AppendDecoded(const Table& table, std::string_view bytes, std::u16string& out) {
+    const std::size_t base = out.size();
+    out.resize(base + bytes.size());  // never more units than bytes
+    char16_t* o = out.data() + base;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* e = p + bytes.size();
     const char16_t* dbl = table.doubleByte.data();

@@ -48,8 +48,9 @@ Table BuildSystemTable();
 // The tables of the system's decoder, built once on first use (thread-safe).
 const Table& SystemTable();
 
-// Decodes bytes; false on any invalid sequence (out then holds garbage).
-bool Decode(const Table& table, std::string_view bytes, std::u16string& out);
+// Appends the decoded bytes to out; false on any invalid sequence (out then
+// holds a part).
+bool AppendDecoded(const Table& table, std::string_view bytes, std::u16string& out);
 
 // Appends s encoded; one '?' per character without a code.
 void Encode(const Table& table, std::string& out, std::u16string_view s);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace platform {
 
@@ -11,25 +12,6 @@ namespace {
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// UTF-16 in either byte order; false on an odd length or an unpaired
-// surrogate.
-bool DecodeUtf16(std::string_view bytes, bool bigEndian, std::u16string& out) {
-    if (bytes.size() % 2 != 0) return false;
-    const std::size_t n = bytes.size() / 2;
-    out.resize(n);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const int hi = bigEndian ? 0 : 1;
-    for (std::size_t i = 0; i < n; ++i)
-        out[i] = static_cast<char16_t>(p[2 * i + hi] << 8 | p[2 * i + (1 - hi)]);
-    for (std::size_t i = 0; i < n; ++i) {
-        char16_t c = out[i];
-        if (c < 0xD800 || c > 0xDFFF) continue;
-        if (!IsHigh(c) || i + 1 == n || !IsLow(out[i + 1])) return false;
-        ++i;
-    }
-    return true;
-}
 
 // Length of the leading run of ASCII units.
 std::size_t AsciiPrefix(std::u16string_view s) {
@@ -49,9 +31,10 @@ void AppendNarrow(std::string& out, std::u16string_view s) {
 
 namespace detail {
 
-bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
-    out.resize(bytes.size());  // never more units than bytes
-    char16_t* o = out.data();
+bool AppendFromUtf8(std::string_view bytes, std::u16string& out) {
+    const std::size_t base = out.size();
+    out.resize(base + bytes.size());  // never more units than bytes
+    char16_t* o = out.data() + base;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* e = p + bytes.size();
     while (p < e) {
@@ -99,30 +82,112 @@ bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
     return true;
 }
 
-ReadStatus DecodeFileBytes(std::string_view bytes, std::u16string& text,
-                           TextEncoding& encoding) {
-    auto starts = [&](std::string_view mark) {
-        return bytes.substr(0, mark.size()) == mark;
-    };
-    bool ok;
-    if (starts("\xEF\xBB\xBF")) {
-        encoding = TextEncoding::Utf8Bom;
-        ok = DecodeUtf8(bytes.substr(3), text);
-    } else if (starts("\xFF\xFE")) {
-        encoding = TextEncoding::Utf16LE;
-        ok = DecodeUtf16(bytes.substr(2), false, text);
-    } else if (starts("\xFE\xFF")) {
-        encoding = TextEncoding::Utf16BE;
-        ok = DecodeUtf16(bytes.substr(2), true, text);
-    } else {
-        encoding = TextEncoding::Ansi;
-        ok = DecodeAnsi(bytes, text);
+bool AppendFromUtf16(std::string_view bytes, bool bigEndian, std::u16string& out) {
+    if (bytes.size() % 2 != 0) return false;
+    const std::size_t base = out.size();
+    const std::size_t n = bytes.size() / 2;
+    out.resize(base + n);
+    char16_t* o = out.data() + base;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int hi = bigEndian ? 0 : 1;
+    for (std::size_t i = 0; i < n; ++i)
+        o[i] = static_cast<char16_t>(p[2 * i + hi] << 8 | p[2 * i + (1 - hi)]);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = o[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (!IsHigh(c) || i + 1 == n || !IsLow(o[i + 1])) return false;
+        ++i;
     }
-    if (!ok) {
+    return true;
+}
+
+namespace {
+
+// Where a piece of the file may be cut so that each side decodes alone: just
+// after the last line feed. Byte 0A is never part of a multi-byte sequence in
+// UTF-8 or in the double-byte code pages, and the unit 000A never part of a
+// surrogate pair. Returns 0 when the piece holds no line feed.
+std::size_t CutAfterLastLineFeed(std::string_view bytes, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        const char lo = encoding == TextEncoding::Utf16LE ? '\n' : '\0';
+        const char hi = encoding == TextEncoding::Utf16LE ? '\0' : '\n';
+        for (std::size_t i = bytes.size() & ~std::size_t{1}; i >= 2; i -= 2)
+            if (bytes[i - 2] == lo && bytes[i - 1] == hi) return i;
+        return 0;
+    }
+    const std::size_t lf = bytes.rfind('\n');
+    return lf == std::string_view::npos ? 0 : lf + 1;
+}
+
+bool AppendDecoded(std::string_view bytes, TextEncoding encoding, std::u16string& out) {
+    switch (encoding) {
+    case TextEncoding::Utf8Bom: return AppendFromUtf8(bytes, out);
+    case TextEncoding::Utf16LE: return AppendFromUtf16(bytes, false, out);
+    case TextEncoding::Utf16BE: return AppendFromUtf16(bytes, true, out);
+    case TextEncoding::Ansi: break;
+    }
+    return AppendFromAnsi(bytes, out);
+}
+
+ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
+                                 std::u16string& text, TextEncoding& encoding) {
+    text.reserve(sizeHint);  // never more units than bytes
+    std::string buf(std::size_t{1} << 20, '\0');
+    std::size_t have = 0;  // bytes in buf not yet decoded
+    bool markSeen = false;
+    for (;;) {
+        if (have == buf.size()) buf.resize(buf.size() * 2);  // one very long line
+        const std::ptrdiff_t n = read(buf.data() + have, buf.size() - have);
+        if (n < 0) {
+            text.clear();
+            return ReadStatus::Unreadable;
+        }
+        const bool end = n == 0;
+        have += static_cast<std::size_t>(n);
+        std::size_t start = 0;
+        if (!markSeen) {
+            if (have < 3 && !end) continue;  // the mark may still be coming
+            const std::string_view head(buf.data(), have);
+            auto starts = [&](std::string_view mark) { return head.substr(0, mark.size()) == mark; };
+            if (starts("\xEF\xBB\xBF")) {
+                encoding = TextEncoding::Utf8Bom;
+                start = 3;
+            } else if (starts("\xFF\xFE")) {
+                encoding = TextEncoding::Utf16LE;
+                start = 2;
+            } else if (starts("\xFE\xFF")) {
+                encoding = TextEncoding::Utf16BE;
+                start = 2;
+            }
+            markSeen = true;
+        }
+        const std::string_view rest(buf.data() + start, have - start);
+        const std::size_t cut = end ? rest.size() : CutAfterLastLineFeed(rest, encoding);
+        if (cut > 0 && !AppendDecoded(rest.substr(0, cut), encoding, text)) {
+            text.clear();
+            return ReadStatus::Undecodable;
+        }
+        if (end) return ReadStatus::Ok;
+        // Keep what follows the cut (the UTF-16 text stays at even offsets).
+        const std::size_t used = start + cut;
+        std::memmove(buf.data(), buf.data() + used, have - used);
+        have -= used;
+    }
+}
+
+}  // namespace
+
+ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
+                         TextEncoding& encoding) {
+    text.clear();
+    encoding = TextEncoding::Ansi;
+    try {
+        return ReadAndDecodeInPieces(read, sizeHint, text, encoding);
+    } catch (const std::bad_alloc&) {
         text.clear();
-        return ReadStatus::Undecodable;
+        text.shrink_to_fit();
+        return ReadStatus::Unreadable;  // too large to hold
     }
-    return ReadStatus::Ok;
 }
 
 }  // namespace detail

@@ -1,7 +1,10 @@
 // The parts of the platform layer that are the same on every OS (internal
-// header): decoding a file's bytes by their byte-order mark, and UTF-8.
+// header): reading a file's bytes in pieces and decoding them by the file's
+// byte-order mark, and UTF-8.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +12,22 @@
 
 namespace platform::detail {
 
-// Decodes a whole file's bytes by the mark (ANSI through DecodeAnsi) and
-// reports the encoding found; Ok or Undecodable. On failure text is empty.
-ReadStatus DecodeFileBytes(std::string_view bytes, std::u16string& text,
-                           TextEncoding& encoding);
+// Reads up to size bytes into buf: the number read, 0 at the end, -1 on error.
+using ByteSource = std::function<std::ptrdiff_t(char* buf, std::size_t size)>;
 
-// Strict UTF-8 (no mark): false on overlong forms, surrogates, code points
-// above U+10FFFF, stray or missing continuation bytes.
-bool DecodeUtf8(std::string_view bytes, std::u16string& out);
+// Reads a whole file through read and decodes it by its mark, piece by piece,
+// so that the file's bytes are never held whole beside the text. sizeHint is
+// the file's size if known (room for the text is made once). Ok, Unreadable
+// or Undecodable; on failure text is empty.
+ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
+                         TextEncoding& encoding);
+
+// Decoders that append to out; false on any invalid sequence (out then holds
+// a part). Strict UTF-8 refuses overlong forms, surrogates, code points above
+// U+10FFFF, stray and missing continuation bytes.
+bool AppendFromUtf8(std::string_view bytes, std::u16string& out);
+bool AppendFromUtf16(std::string_view bytes, bool bigEndian, std::u16string& out);
+// The ANSI code page; defined by each platform file.
+bool AppendFromAnsi(std::string_view bytes, std::u16string& out);
 
 }  // namespace platform::detail

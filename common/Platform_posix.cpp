@@ -53,7 +53,7 @@ std::string NativePath(const std::u16string& path) {
 
 std::u16string FromNativePath(const std::string& s) {
     std::u16string out;
-    if (detail::DecodeUtf8(s, out)) return out;
+    if (detail::AppendFromUtf8(s, out)) return out;
     // Not UTF-8: keep the bytes as Latin-1 rather than lose the name.
     out.assign(s.begin(), s.end());
     for (auto& c : out) c = static_cast<char16_t>(static_cast<unsigned char>(c));
@@ -101,8 +101,13 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
+bool detail::AppendFromAnsi(std::string_view bytes, std::u16string& out) {
+    return cp932::AppendDecoded(cp932::SystemTable(), bytes, out);
+}
+
 bool DecodeAnsi(std::string_view bytes, std::u16string& out) {
-    return cp932::Decode(cp932::SystemTable(), bytes, out);
+    out.clear();
+    return detail::AppendFromAnsi(bytes, out);
 }
 
 void AppendAnsi(std::string& out, std::u16string_view s) {
@@ -130,26 +135,19 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
         ::close(fd);
         return ReadStatus::Missing;
     }
-    // Read straight into the buffer, and on to the end rather than trust the
-    // size: the file may still grow.
-    std::string bytes;
-    std::size_t used = 0;
-    bytes.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1
-                                                       : std::size_t{1} << 16);
-    for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return ReadStatus::Unreadable;
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-    }
-    bytes.resize(used);
+    const std::size_t sizeHint = S_ISREG(st.st_mode) && st.st_size > 0
+                                     ? static_cast<std::size_t>(st.st_size)
+                                     : 0;
+    const ReadStatus status = detail::ReadAndDecode(
+        [fd](char* buf, std::size_t size) -> std::ptrdiff_t {
+            for (;;) {
+                const ssize_t n = ::read(fd, buf, size);
+                if (n >= 0 || errno != EINTR) return n;
+            }
+        },
+        sizeHint, text, encoding);
     ::close(fd);
-    return detail::DecodeFileBytes(bytes, text, encoding);
+    return status;
 }
 
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {

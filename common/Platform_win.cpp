@@ -53,17 +53,16 @@ UINT AnsiCodePage() {
 bool IsSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Code pages other than 932: the system's conversion, refusing invalid input.
-bool DecodeSystemAnsi(std::string_view bytes, std::u16string& out) {
-    out.clear();
+bool AppendFromSystemAnsi(std::string_view bytes, std::u16string& out) {
     if (bytes.empty()) return true;
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
     const int inLen = static_cast<int>(bytes.size());
-    int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), inLen, nullptr, 0);
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), inLen, nullptr, 0);
     if (n <= 0) return false;
-    out.resize(static_cast<std::size_t>(n));
-    n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), inLen,
-                            reinterpret_cast<wchar_t*>(out.data()), n);
-    return n == static_cast<int>(out.size());
+    const std::size_t base = out.size();
+    out.resize(base + static_cast<std::size_t>(n));
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), inLen,
+                               reinterpret_cast<wchar_t*>(out.data() + base), n) == n;
 }
 
 // One character at a time, so that each one the code page cannot hold, a
@@ -140,12 +139,17 @@ HANDLE CreateTempBeside(const std::wstring& target, std::wstring& tempPath) {
 
 }  // namespace
 
-bool DecodeAnsi(std::string_view bytes, std::u16string& out) {
+bool detail::AppendFromAnsi(std::string_view bytes, std::u16string& out) {
     switch (AnsiCodePage()) {
-    case 932: return cp932::Decode(cp932::SystemTable(), bytes, out);
-    case CP_UTF8: return detail::DecodeUtf8(bytes, out);
-    default: return DecodeSystemAnsi(bytes, out);
+    case 932: return cp932::AppendDecoded(cp932::SystemTable(), bytes, out);
+    case CP_UTF8: return AppendFromUtf8(bytes, out);
+    default: return AppendFromSystemAnsi(bytes, out);
     }
+}
+
+bool DecodeAnsi(std::string_view bytes, std::u16string& out) {
+    out.clear();
+    return detail::AppendFromAnsi(bytes, out);
 }
 
 void AppendAnsi(std::string& out, std::u16string_view s) {
@@ -171,23 +175,21 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return IsNotFound(GetLastError()) ? ReadStatus::Missing : ReadStatus::Unreadable;
-    std::string bytes;
     LARGE_INTEGER size;
-    if (GetFileSizeEx(h, &size) && size.QuadPart > 0 &&
-        static_cast<unsigned long long>(size.QuadPart) < (1ull << 40))
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    char buf[1 << 16];
-    for (;;) {
-        DWORD n = 0;
-        if (!ReadFile(h, buf, sizeof buf, &n, nullptr)) {
-            CloseHandle(h);
-            return ReadStatus::Unreadable;
-        }
-        if (n == 0) break;
-        bytes.append(buf, n);
-    }
+    const std::size_t sizeHint =
+        GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 40)
+            ? static_cast<std::size_t>(size.QuadPart)
+            : 0;
+    const ReadStatus status = detail::ReadAndDecode(
+        [h](char* buf, std::size_t size) -> std::ptrdiff_t {
+            const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+            DWORD got = 0;
+            if (!ReadFile(h, buf, want, &got, nullptr)) return -1;
+            return static_cast<std::ptrdiff_t>(got);
+        },
+        sizeHint, text, encoding);
     CloseHandle(h);
-    return detail::DecodeFileBytes(bytes, text, encoding);
+    return status;
 }
 
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {

@@ -176,11 +176,11 @@ TEST(Cp932, TableRulesWithAGivenDecoder) {
             default: return -1;
             }
         });
-    std::u16string text;
-    EXPECT_TRUE(cp932::Decode(t, "\x81\x40\xED\x40\xEE\x40", text));
-    EXPECT_EQ(text, u"\u3000\u4E00\u4E01");
+    std::u16string text = u"x";
+    EXPECT_TRUE(cp932::AppendDecoded(t, "\x81\x40\xED\x40\xEE\x40", text));
+    EXPECT_EQ(text, u"x\u3000\u4E00\u4E01");
     for (const char* bad : {"\x81\x41", "\x81\x42", "\x81\x43", "\x81\x45"})
-        EXPECT_FALSE(cp932::Decode(t, bad, text)) << Hex(bad);
+        EXPECT_FALSE(cp932::AppendDecoded(t, bad, text)) << Hex(bad);
     std::string out;
     cp932::Encode(t, out, u"\u4E00\u4E01\uFF71\u3000");
     EXPECT_EQ(Hex(out), Hex("\xFA\x40\xEE\x40\xB1\x81\x40"));

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Platform.h"
+#include "PlatformText.h"
 
 namespace fs = std::filesystem;
 using platform::ReadStatus;
@@ -139,6 +141,136 @@ TEST_F(PlatformFiles, InvalidBytesFailTheWholeFile) {
         EXPECT_EQ(enc, c.enc) << c.what;
         EXPECT_TRUE(got.empty()) << c.what;
     }
+}
+
+namespace {
+
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string b = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+        b += bigEndian ? hi : lo;
+        b += bigEndian ? lo : hi;
+    }
+    return b;
+}
+
+// A text of a few MB, read in pieces: short lines of every kind, and one line
+// longer than any buffer, so that pieces end inside every kind of sequence.
+std::vector<std::u16string> LongFileLines(bool withPairs) {
+    std::vector<std::u16string> lines;
+    const std::u16string words[] = {u"ch 0 0 1 1", u"\u56f3\u9762", u"\uFF71\uFF72", u"x",
+                                    u"\u7E8A\u2160", withPairs ? u"\U0001F600" : u"\u3042"};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 60000; ++i) {
+        std::u16string line;
+        for (unsigned k = rng() % 8; k > 0; --k) line += words[rng() % std::size(words)];
+        lines.push_back(line);
+    }
+    std::u16string longLine;
+    while (longLine.size() < 1500000) longLine += words[rng() % std::size(words)];
+    lines.insert(lines.begin() + 30000, longLine);
+    return lines;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& lines) {
+    std::u16string t;
+    for (const auto& l : lines) t += l + u"\r\n";
+    return t;
+}
+
+}  // namespace
+
+// Files larger than the read buffer decode as a whole, in every encoding,
+// and a bad byte far into the file still fails all of it.
+TEST_F(PlatformFiles, LargeFilesDecodeAcrossPieces) {
+    struct Case { TextEncoding enc; bool pairs; };
+    for (const Case c : {Case{TextEncoding::Utf8Bom, true}, Case{TextEncoding::Utf16LE, true},
+                         Case{TextEncoding::Utf16BE, true}, Case{TextEncoding::Ansi, false}}) {
+        const auto lines = LongFileLines(c.pairs);
+        const std::u16string text = Joined(lines);
+        std::string bytes;
+        switch (c.enc) {
+        case TextEncoding::Utf8Bom: bytes = platform::EncodeLines(lines, lines.size(), true); break;
+        case TextEncoding::Utf16LE: bytes = Utf16Bytes(text, false); break;
+        case TextEncoding::Utf16BE: bytes = Utf16Bytes(text, true); break;
+        case TextEncoding::Ansi: bytes = platform::EncodeLines(lines, lines.size(), false); break;
+        }
+        ASSERT_GT(bytes.size(), 2u << 20);  // several pieces
+        const fs::path p = Path("large.txt");
+        Put(p, bytes);
+        std::u16string got;
+        TextEncoding enc;
+        ASSERT_EQ(platform::ReadTextFile(U(p), got, enc), ReadStatus::Ok) << Name(c.enc);
+        EXPECT_EQ(enc, c.enc);
+        EXPECT_TRUE(got == text) << Name(c.enc) << ": " << got.size() << " units, expected "
+                                 << text.size();
+
+        // At the start of a line near the end: an unpaired low surrogate, or
+        // byte 80 (a stray continuation byte; no character in CP932).
+        std::string bad = bytes;
+        if (c.enc == TextEncoding::Utf16LE || c.enc == TextEncoding::Utf16BE) {
+            const std::size_t at = bytes.rfind(c.enc == TextEncoding::Utf16LE ? Lit("\n\0") : Lit("\0\n"),
+                                               bytes.size() - 1000) + 2;
+            ASSERT_EQ(at % 2, 0u);
+            bad[at] = bad[at + 1] = '\xDC';
+        } else {
+            const std::size_t at = bytes.rfind('\n', bytes.size() - 1000) + 1;
+            bad = bytes.substr(0, at) + '\x80' + bytes.substr(at);
+        }
+        Put(p, bad);
+        EXPECT_EQ(platform::ReadTextFile(U(p), got, enc), ReadStatus::Undecodable) << Name(c.enc);
+        EXPECT_TRUE(got.empty());
+    }
+}
+
+// Reads that deliver a few bytes at a time: the mark arrives in parts, and
+// every sequence is cut somewhere.
+TEST(PlatformPieces, ShortReadsGiveTheSameText) {
+    const std::u16string text = u"hq\r\n\u3042\U0001F600 \uFF71\r\nlast\n\u56f3";
+    std::string utf8 = "\xEF\xBB\xBF";
+    platform::AppendUtf8(utf8, text);
+    const std::u16string ansiText = u"hq\r\n\u3042 \uFF71\r\nlast\n\u56f3";
+    struct Case { std::string bytes; TextEncoding enc; std::u16string text; };
+    const Case cases[] = {
+        {utf8, TextEncoding::Utf8Bom, text},
+        {Utf16Bytes(text, false), TextEncoding::Utf16LE, text},
+        {Utf16Bytes(text, true), TextEncoding::Utf16BE, text},
+        {"hq\r\n\x82\xA0 \xB1\r\nlast\n\x90\x7D", TextEncoding::Ansi, ansiText},
+        {"h", TextEncoding::Ansi, u"h"},
+        {"\xFF\xFE", TextEncoding::Utf16LE, u""},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t step : {1, 2, 3, 5}) {
+            std::size_t pos = 0;
+            const platform::detail::ByteSource source = [&](char* buf, std::size_t size) {
+                const std::size_t n = std::min({step, size, c.bytes.size() - pos});
+                std::copy_n(c.bytes.data() + pos, n, buf);
+                pos += n;
+                return static_cast<std::ptrdiff_t>(n);
+            };
+            std::u16string got;
+            TextEncoding enc;
+            ASSERT_EQ(platform::detail::ReadAndDecode(source, 0, got, enc), ReadStatus::Ok)
+                << Name(c.enc) << " step " << step;
+            EXPECT_EQ(enc, c.enc);
+            EXPECT_EQ(got, c.text) << Name(c.enc) << " step " << step;
+        }
+    }
+    // A failing read is Unreadable, whatever came before.
+    int calls = 0;
+    std::u16string got = u"x";
+    TextEncoding enc;
+    EXPECT_EQ(platform::detail::ReadAndDecode(
+                  [&](char* buf, std::size_t) -> std::ptrdiff_t {
+                      if (calls++ > 0) return -1;
+                      buf[0] = 'a';
+                      buf[1] = '\n';
+                      return 2;
+                  },
+                  0, got, enc),
+              ReadStatus::Unreadable);
+    EXPECT_TRUE(got.empty());
 }
 
 TEST_F(PlatformFiles, MissingAndUnreadable) {
