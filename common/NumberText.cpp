@@ -33,13 +33,14 @@ constexpr double kExactPow10[] = {
 
 constexpr std::uint64_t kTwoPow53 = std::uint64_t(1) << 53;
 
-__extension__ typedef unsigned __int128 U128;
-
 constexpr std::uint64_t kPow10U64[] = {
     1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
     100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull,
     10000000000000ull, 100000000000000ull, 1000000000000000ull, 10000000000000000ull,
     100000000000000000ull, 1000000000000000000ull, 10000000000000000000ull};
+
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef unsigned __int128 U128;
 
 U128 Pow10U128(int k) {
     return k <= 19 ? U128(kPow10U64[k]) : U128(kPow10U64[19]) * kPow10U64[k - 19];
@@ -83,6 +84,10 @@ bool Leading18Exact(double x, std::uint64_t& q, int& exp) {
     }
     return true;
 }
+#else
+// Without a 128-bit integer every value takes the library's way below.
+bool Leading18Exact(double, std::uint64_t&, int&) { return false; }
+#endif
 
 // Rounds |x| (finite, non-zero) to at most 15 significant digits: its 18
 // leading digits, rounded to nearest, then rounded at the 15th with a 16th
@@ -119,10 +124,11 @@ int RoundTo15(double x, char* digits, int& exp) {
     return n;
 }
 
-// Parses a real that passed the grammar: digits as one run without the
-// point (first nonzero digit at f, last at l), exponent already combined.
+// Converts a real that passed the grammar: mant is its mantissa as written
+// (intLen digits, maybe a point and more digits), exp10 its exponent.
 // Returns the double nearest to the value; beyond the range of a double the
-// value counts as not a number (0), below it rounds to zero of its sign.
+// value counts as not a number (0), below it rounds to zero of its sign or
+// to a subnormal, whichever is nearest.
 double ConvertDecimal(std::u16string_view mant, std::size_t intLen, std::int64_t exp10,
                       bool neg) {
     // mant holds the digits of the integer part and the fraction, maybe with
