@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -75,6 +76,14 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The target's path with its name cut short, so that the temporary name
+// stays within the file system's limit for names.
+std::string TempStem(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, std::min(target.size(), nameStart + 64));
+}
+
 // Creates a new file beside target with a name no other process holds.
 int CreateTempBeside(const std::string& target, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
@@ -83,7 +92,7 @@ int CreateTempBeside(const std::string& target, std::string& tempPath) {
         char suffix[64];
         std::snprintf(suffix, sizeof suffix, ".%ld.%lx.%u.tmp", static_cast<long>(::getpid()),
                       salt, counter.fetch_add(1));
-        tempPath = target + suffix;
+        tempPath = TempStem(target) + suffix;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -151,9 +160,14 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
 }
 
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    const std::string target = NativePath(path);
-    std::string temp;
-    int fd = CreateTempBeside(target, temp);
+    std::string target, temp;
+    int fd = -1;
+    try {
+        target = NativePath(path);
+        fd = CreateTempBeside(target, temp);
+    } catch (...) {
+        return false;  // out of memory for a path: nothing created
+    }
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
@@ -167,8 +181,12 @@ bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
 }
 
 bool IsExistingFile(const std::u16string& path) {
-    struct stat st;
-    return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    try {
+        struct stat st;
+        return ::stat(NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    } catch (...) {
+        return false;
+    }
 }
 
 bool RemoveFile(const std::u16string& path) {

@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -119,6 +120,14 @@ bool WriteAll(HANDLE h, std::string_view bytes) {
     return true;
 }
 
+// The target's path with its name cut short, so that the temporary name
+// stays within the limits for names and paths.
+std::wstring TempStem(const std::wstring& target) {
+    const auto sep = target.find_last_of(L"\\/:");
+    const std::size_t nameStart = sep == std::wstring::npos ? 0 : sep + 1;
+    return target.substr(0, std::min(target.size(), nameStart + 64));
+}
+
 // Creates a new file beside target with a name no other process holds.
 HANDLE CreateTempBeside(const std::wstring& target, std::wstring& tempPath) {
     static std::atomic<unsigned> counter{0};
@@ -127,7 +136,7 @@ HANDLE CreateTempBeside(const std::wstring& target, std::wstring& tempPath) {
         wchar_t suffix[64];
         std::swprintf(suffix, 64, L".%lu.%lx.%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
                       salt, counter.fetch_add(1));
-        tempPath = target + suffix;
+        tempPath = TempStem(target) + suffix;
         HANDLE h = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) return h;
@@ -193,9 +202,14 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
 }
 
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    const std::wstring target = Wide(path);
-    std::wstring temp;
-    HANDLE h = CreateTempBeside(target, temp);
+    std::wstring target, temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    try {
+        target = Wide(path);
+        h = CreateTempBeside(target, temp);
+    } catch (...) {
+        return false;  // out of memory for a path: nothing created
+    }
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = WriteAll(h, bytes) && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
@@ -207,7 +221,12 @@ bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
 }
 
 bool IsExistingFile(const std::u16string& path) {
-    const std::wstring name = Wide(path);
+    std::wstring name;
+    try {
+        name = Wide(path);
+    } catch (...) {
+        return false;
+    }
     const DWORD attrs = GetFileAttributesW(name.c_str());
     if (IsFolderOrMissing(attrs)) return false;
     if (!(attrs & FILE_ATTRIBUTE_REPARSE_POINT)) return true;

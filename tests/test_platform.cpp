@@ -349,7 +349,12 @@ TEST_F(PlatformFiles, AtomicWriteReplacesTheFile) {
     EXPECT_EQ(Get(p), "");
     ASSERT_TRUE(platform::WriteFileAtomic(U(Path("new.txt")), "x"));
     EXPECT_EQ(Get(Path("new.txt")), "x");
-    EXPECT_EQ(Entries(), (std::set<std::string>{"JWC_TEMP.TXT", "new.txt"}));
+    // A name at the file system's length limit still leaves room for the
+    // temporary name.
+    const std::string longName = std::string(251, 'n') + ".txt";
+    ASSERT_TRUE(platform::WriteFileAtomic(U(Path(longName)), "y"));
+    EXPECT_EQ(Get(Path(longName)), "y");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"JWC_TEMP.TXT", "new.txt", longName}));
 }
 
 TEST_F(PlatformFiles, FailedAtomicWriteLeavesEverythingAsItWas) {
