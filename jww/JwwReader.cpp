@@ -9,17 +9,35 @@
 namespace {
 
 // A line whose first non-blank character can begin a number is probably a
-// line record; counting them lets the big lists be sized once.
-std::size_t CountLineRecordCandidates(const std::vector<std::u16string_view>& lines) {
+// line record; counting them lets the big lists be sized once. A look at the
+// first character after each line feed is enough for an estimate.
+std::size_t CountLineRecordCandidates(std::u16string_view text) {
     std::size_t count = 0;
-    for (std::u16string_view line : lines) {
-        std::size_t i = 0;
-        while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-        if (i == line.size()) continue;
-        const char16_t c = line[i];
-        if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.') ++count;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+        if (i < n) {
+            const char16_t c = text[i];
+            if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.') ++count;
+        }
+        const std::size_t lf = text.find(u'\n', i);
+        if (lf == std::u16string_view::npos) break;
+        i = lf + 1;
     }
     return count;
+}
+
+// The text is split into lines piece by piece, each piece ending just after a
+// line feed, so the list of lines stays small and warm in the cache. A line
+// break never straddles such a cut (CR LF keeps its CR before the cut), so the
+// lines are exactly those of the whole text.
+constexpr std::size_t kPieceUnits = std::size_t{1} << 17;
+
+std::u16string_view NextPiece(std::u16string_view rest) {
+    if (rest.size() <= kPieceUnits) return rest;
+    const std::size_t lf = rest.find(u'\n', kPieceUnits);
+    return lf == std::u16string_view::npos ? rest : rest.substr(0, lf + 1);
 }
 
 // Capacity for count more elements, rounded up to a whole block. Reserving
@@ -42,11 +60,15 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (platform::ReadTextFile(fn, text, encoding) != platform::ReadStatus::Ok) return false;
     if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;
 
-    const std::vector<std::u16string_view> lines = platform::SplitLines(text);
-    const std::size_t candidates = CountLineRecordCandidates(lines);
+    const std::size_t candidates = CountLineRecordCandidates(text);
     ReserveMore(EntLine, EntLineN, candidates);
     ReserveMore(EntNo, EntN, candidates);
-    for (std::u16string_view line : lines) ParseTempLine(line);
+    std::u16string_view rest = text;
+    while (!rest.empty()) {
+        const std::u16string_view piece = NextPiece(rest);
+        for (std::u16string_view line : platform::SplitLines(piece)) ParseTempLine(line);
+        rest.remove_prefix(piece.size());
+    }
     return true;
 }
 
@@ -63,36 +85,40 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 void TJGdata::SplitFields(std::u16string_view line) {
     if (r_Buf.size() < line.size()) r_Buf.resize(line.size());
     char16_t* const out = r_Buf.data();
+    const char16_t* p = line.data();
+    const char16_t* const end = p + line.size();
     int w = 0;
     int cur = 0;
     r_Beg[0] = 0;
-    bool splitting = true;
-    for (const char16_t c : line) {
-        if (splitting) {
-            if (c == u'"') {
-                splitting = false;
-                continue;
-            }
-            if (c == u'=') {
-                out[w++] = c;
-                splitting = false;
-                continue;
-            }
-            if (c == u' ' || c == u'\t') {
-                if (w != r_Beg[cur]) {
-                    r_End[cur] = w;
-                    if (cur + 1 == kMaxFields) {
-                        r_N = kMaxFields;
-                        return;
-                    }
-                    r_Beg[++cur] = w;
-                }
-                continue;
-            }
+    while (p != end) {
+        const char16_t c = *p++;
+        // Surrogate halves are above the blank, so a pair is copied whole.
+        if (c > u' ' && c != u'"' && c != u'=') {
+            out[w++] = c;
+            continue;
         }
-        if (c < 0x20) continue;
-        // Surrogate halves are both >= 0x20, so a pair is copied whole.
-        out[w++] = c;
+        if (c == u' ' || c == u'\t') {
+            if (w != r_Beg[cur]) {
+                r_End[cur] = w;
+                if (cur + 1 == kMaxFields) {
+                    r_N = kMaxFields;
+                    return;
+                }
+                r_Beg[++cur] = w;
+            }
+            continue;
+        }
+        if (c == u'"' || c == u'=') {
+            if (c == u'=') out[w++] = c;
+            // Splitting is off: the rest of the line belongs to this field,
+            // blanks, quotation marks and "=" included, controls and tabs not.
+            while (p != end) {
+                const char16_t d = *p++;
+                if (d >= u' ') out[w++] = d;
+            }
+            break;
+        }
+        // Any other control character is dropped.
     }
     r_End[cur] = w;
     r_N = cur + 1;
