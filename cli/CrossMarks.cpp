@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Cutting.h"
 #include "MyFunc.h"
@@ -17,6 +18,15 @@ struct TSpan {
 // never drops a pair that CrossPoint would accept.
 double Margin(double v) { return 1e-7 + 1e-12 * std::fabs(v); }
 
+// The x extent of a line, widened. A line with a coordinate that is not a
+// number spans everything, so it is still tested against every other line.
+TSpan SpanOf(const TJwwEntLine& l, int index) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    if (std::isnan(l.x1) || std::isnan(l.x2)) return {-kInf, kInf, index};
+    double lo = std::min(l.x1, l.x2), hi = std::max(l.x1, l.x2);
+    return {std::isfinite(lo) ? lo - Margin(lo) : lo, std::isfinite(hi) ? hi + Margin(hi) : hi, index};
+}
+
 bool AtAnEnd(const TJwwEntLine& l, double px, double py) {
     return SamePoint(px, py, l.x1, l.y1) || SamePoint(px, py, l.x2, l.y2);
 }
@@ -29,9 +39,7 @@ TCrossMarks FindCrossMarks(const TJGdata& jg, bool curves, std::size_t maxMarks,
     std::vector<TSpan> spans;
     for (int i = 0; i < jg.EntLineN; ++i) {
         const TJwwEntLine& l = jg.EntLine[i];
-        if (!IsTargetLine(l, curves)) continue;
-        double lo = std::min(l.x1, l.x2), hi = std::max(l.x1, l.x2);
-        spans.push_back({lo - Margin(lo), hi + Margin(hi), i});
+        if (IsTargetLine(l, curves)) spans.push_back(SpanOf(l, i));
     }
     std::sort(spans.begin(), spans.end(), [](const TSpan& a, const TSpan& b) {
         return a.lo < b.lo || (a.lo == b.lo && a.line < b.line);
@@ -51,10 +59,13 @@ TCrossMarks FindCrossMarks(const TJGdata& jg, bool curves, std::size_t maxMarks,
             const TJwwEntLine& b = jg.EntLine[j];
             double ylo = std::max(std::min(a.y1, a.y2), std::min(b.y1, b.y2));
             double yhi = std::min(std::max(a.y1, a.y2), std::max(b.y1, b.y2));
-            if (ylo > yhi + Margin(ylo) + Margin(yhi)) continue;
+            bool yNaN = std::isnan(a.y1) || std::isnan(a.y2) || std::isnan(b.y1) || std::isnan(b.y2);
+            if (!yNaN && ylo > yhi + Margin(ylo) + Margin(yhi)) continue;
             double px = 0, py = 0;
             if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1)
                 continue;
+            // As in the counting: a point that is not finite cuts nothing.
+            if (!std::isfinite(px) || !std::isfinite(py)) continue;
             if (AtAnEnd(a, px, py) && AtAnEnd(b, px, py)) continue;
             if (marks.points.size() >= maxMarks) {
                 marks.complete = false;

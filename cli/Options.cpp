@@ -4,7 +4,12 @@
 
 namespace {
 
-std::string Quote(const std::u16string& s) { return "'" + Utf16To8(s) + "'"; }
+std::string Quote(const std::u16string& s) {
+    std::string q(1, '\'');
+    q += Utf16To8(s);
+    q += '\'';
+    return q;
+}
 
 }  // namespace
 

@@ -320,7 +320,7 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     s += "<g stroke=\"" + std::string(kCurveTarget) + "\" stroke-width=\"1.6\">\n" + curveTarget + "</g>\n";
     s += "</g>\n";
 
-    s += "<g fill=\"none\" stroke=\"" + std::string(kCross) + "\" stroke-width=\"1.5\">\n";
+    s += "<g class=\"crossings\" fill=\"none\" stroke=\"" + std::string(kCross) + "\" stroke-width=\"1.5\">\n";
     for (const TCrossMark& m : marks.points)
         s += "<circle cx=\"" + Num(v.X(m.x)) + "\" cy=\"" + Num(v.Y(m.y)) + "\" r=\"4\"/>\n";
     s += "</g>\n";

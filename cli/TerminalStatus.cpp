@@ -28,8 +28,13 @@ std::string ProgressBar(const std::u16string& text, int cells) {
     if (i > n) i = n;
     int filled = static_cast<int>(i * cells / n);
     int percent = static_cast<int>(i * 100 / n);
-    return "[" + std::string(filled, '#') + std::string(cells - filled, '-') + "] " +
-           std::to_string(percent) + "%";
+    std::string bar = "[";
+    bar.append(static_cast<std::size_t>(filled), '#');
+    bar.append(static_cast<std::size_t>(cells - filled), '-');
+    bar += "] ";
+    bar += std::to_string(percent);
+    bar += '%';
+    return bar;
 }
 
 int DisplayWidth(const std::u16string& text) {
@@ -46,7 +51,8 @@ TTerminalStatus::~TTerminalStatus() { Clear(); }
 
 void TTerminalStatus::Paint(const std::u16string& text) {
     std::string bar = ProgressBar(text, 20);
-    std::string line = "\r" + Utf16To8(text);
+    std::string line = "\r";
+    line += Utf16To8(text);
     int width = DisplayWidth(text);
     if (!bar.empty()) {
         line += " " + bar;
@@ -61,6 +67,9 @@ void TTerminalStatus::Paint(const std::u16string& text) {
 
 void TTerminalStatus::Clear() {
     if (width_ == 0) return;
-    WriteBytes(stream_, "\r" + std::string(width_, ' ') + "\r");
+    std::string blank(static_cast<std::size_t>(width_) + 2, ' ');
+    blank.front() = '\r';
+    blank.back() = '\r';
+    WriteBytes(stream_, blank);
     width_ = 0;
 }
