@@ -306,7 +306,21 @@ void TJGdata::S_EntSolidG(int i, int a1, int a2, int a3, int a4) {
     S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
 }
 
+namespace {
+
+// Room for about one record per entity up front (three per dimension), so
+// that the queue of a large model is not copied each time it doubles. Only
+// the capacity changes: the length keeps the block rule.
+void ReserveQueue(TJGdata& g) {
+    const std::size_t want = static_cast<std::size_t>(g.t_MemN) + static_cast<std::size_t>(g.EntN) +
+                             2 * static_cast<std::size_t>(g.EntDimN) + 1024;
+    if (g.t_Mem.capacity() < want) g.t_Mem.reserve(want);
+}
+
+}  // namespace
+
 void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
+    ReserveQueue(*this);
     if (Zusun) SendMem(u"bz");
     int cn = 0;
     int lastCurve = 0;
@@ -336,6 +350,7 @@ void TJGdata::S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, 
 }
 
 void TJGdata::S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8) {
+    ReserveQueue(*this);
     for (int p = 0; p < EntN; ++p) {
         if (p % 100 == 0 && EscapeHeld()) {
             StopJwwGaibu();

@@ -50,10 +50,14 @@ public:
 
 private:
     std::u16string Str(const char16_t* tail, std::size_t tn) const {
-        std::u16string s(n_ + tn, u'\0');
-        for (std::size_t i = 0; i < n_; ++i)
-            s[i] = static_cast<char16_t>(static_cast<unsigned char>(buf_[i]));
-        for (std::size_t i = 0; i < tn; ++i) s[n_ + i] = tail[i];
+        // Built from the bytes in one pass (no zero fill first); every byte
+        // here is ASCII.
+        const auto* b = reinterpret_cast<const unsigned char*>(buf_);
+        if (tn == 0) return std::u16string(b, b + n_);
+        std::u16string s;
+        s.reserve(n_ + tn);
+        s.append(b, b + n_);
+        s.append(tail, tn);
         return s;
     }
 
