@@ -320,9 +320,18 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     s += "<g stroke=\"" + std::string(kCurveTarget) + "\" stroke-width=\"1.6\">\n" + curveTarget + "</g>\n";
     s += "</g>\n";
 
+    // Many marks hide the drawing: smaller rings, and past the limit every
+    // k-th crossing, so the marks still spread over the whole drawing.
+    const std::size_t found = marks.points.size();
+    const std::size_t limit = static_cast<std::size_t>(std::max(1, in.maxMarks));
+    const std::size_t stride = found > limit ? (found + limit - 1) / limit : 1;
+    const char* ring = found <= 500 ? "4" : found <= 5000 ? "3" : "2";
+    std::size_t marked = 0;
     s += "<g class=\"crossings\" fill=\"none\" stroke=\"" + std::string(kCross) + "\" stroke-width=\"1.5\">\n";
-    for (const TCrossMark& m : marks.points)
-        s += "<circle cx=\"" + Num(v.X(m.x)) + "\" cy=\"" + Num(v.Y(m.y)) + "\" r=\"4\"/>\n";
+    for (std::size_t k = 0; k < found; k += stride, ++marked) {
+        const TCrossMark& m = marks.points[k];
+        s += "<circle cx=\"" + Num(v.X(m.x)) + "\" cy=\"" + Num(v.Y(m.y)) + "\" r=\"" + ring + "\"/>\n";
+    }
     s += "</g>\n";
 
     // The key and the counts.
@@ -345,7 +354,9 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     if (drawn < jg.EntLineN)
         note += "線分は先頭の " + std::to_string(drawn) + " 本だけを描いています。";
     if (!marks.complete)
-        note += "交点が多いため " + std::to_string(marks.points.size()) + " 個だけを印しています。";
+        note += "交点の探索は " + std::to_string(found) + " 個で打ち切りました。";
+    if (marked < found)
+        note += "交点 " + std::to_string(found) + " 個のうち " + std::to_string(marked) + " 個を印しています。";
     if (!note.empty())
         s += "<text x=\"" + Num(kPad) + "\" y=\"" + Num(ky) + "\" fill=\"#a33\">" + Escape(note) + "</text>\n";
     s += "</g>\n</svg>\n";

@@ -17,6 +17,7 @@ struct TSvgInput {
     const TCrossMarks* marks = nullptr;
     std::u16string title;          // shown at the top (the file's name)
     int maxLines = 200000;         // segments drawn at most
+    int maxMarks = 20000;          // crossings marked at most, spread evenly
 };
 
 // The whole SVG document, UTF-8.

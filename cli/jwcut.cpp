@@ -25,8 +25,9 @@ namespace {
 
 constexpr int kDone = 0, kFileError = 1, kUsage = 2;
 
-// Crossings marked in the picture at most, and candidate pairs examined.
-constexpr std::size_t kMaxMarks = 20000;
+// Crossings looked for at most (a few dozen MB) and candidate pairs examined
+// for the picture; the picture itself marks at most 20000 of them.
+constexpr std::size_t kMaxMarks = 2'000'000;
 constexpr long long kMaxPairs = 50'000'000;
 
 void Fail(const std::string& message) { WriteBytes(stderr, "jwcut: " + message + "\n"); }
