@@ -55,6 +55,7 @@ std::string SelfFolder() {
 
 struct TChildRun {
     double seconds = 0;
+    double cpuSeconds = 0;  // user + system: what the run cost, whatever the load
     long peakKb = 0;
     int status = -1;
 };
@@ -78,6 +79,8 @@ TChildRun RunChild(const std::vector<std::string>& command) {
     wait4(pid, &st, 0, &ru);
     r.seconds = Seconds(t0, Clock::now());
     r.peakKb = ru.ru_maxrss;
+    r.cpuSeconds = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec +
+                   ru.ru_stime.tv_usec / 1e6;
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     };
 
     // The program itself, in its own process.
-    std::vector<double> wall;
+    std::vector<double> wall, cpu;
     long peakKb = 0;
     std::size_t outBytes = 0;
     for (int r = 0; r < repeats; ++r) {
@@ -137,15 +140,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         wall.push_back(c.seconds);
+        cpu.push_back(c.cpuSeconds);
         peakKb = std::max(peakKb, c.peakKb);
         std::ifstream f(file, std::ios::binary | std::ios::ate);
         outBytes = static_cast<std::size_t>(f.tellg());
     }
     std::sort(wall.begin(), wall.end());
-    std::printf("jwcut --quiet: wall %.3f s median (min %.3f, max %.3f, %d runs), peak RSS %.1f MiB, "
-                "output %.1f MB\n",
-                wall[wall.size() / 2], wall.front(), wall.back(), repeats, peakKb / 1024.0,
-                outBytes / 1e6);
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("jwcut --quiet: wall %.3f s median (min %.3f, max %.3f, %d runs), cpu %.3f s median, "
+                "peak RSS %.1f MiB, output %.1f MB\n",
+                wall[wall.size() / 2], wall.front(), wall.back(), repeats, cpu[cpu.size() / 2],
+                peakKb / 1024.0, outBytes / 1e6);
 
     // The same steps in this process, timed one by one.
     if (!freshCopy()) return 1;
