@@ -22,6 +22,7 @@ constexpr int kClientHeight = 204;
 constexpr int kPanel1Height = 163;
 constexpr int kCheckBox1Id = 100;
 constexpr int kIconId = 1;
+constexpr UINT kShowDefaultButton = WM_APP + 1;
 
 // U+3000 (ideographic space) opens most lines, as the text is laid out for
 // a proportional Japanese font.
@@ -237,8 +238,15 @@ void TForm1::OnCommand(int id, int code, HWND control) {
         return;
     }
     // The focused push button is the one Enter presses; elsewhere it is OK.
-    if (code == BN_SETFOCUS && control == Button2) win::SetDefaultButton(Button2, Button1);
-    else if (code == BN_KILLFOCUS && control == Button2) win::SetDefaultButton(Button1, Button2);
+    // The dialog manager clears the default look while it moves the focus,
+    // so the look is set once it is done.
+    if ((code == BN_SETFOCUS || code == BN_KILLFOCUS) && (control == Button1 || control == Button2))
+        PostMessageW(Handle, kShowDefaultButton, 0, 0);
+}
+
+void TForm1::ShowDefaultButton() {
+    if (GetFocus() == Button2) win::SetDefaultButton(Button2, Button1);
+    else win::SetDefaultButton(Button1, Button2);
 }
 
 // ---- Window procedure ----------------------------------------------------
@@ -264,6 +272,9 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case kShowDefaultButton:
+        ShowDefaultButton();
         return 0;
     case DM_GETDEFID:
         return MAKELRESULT(GetFocus() == Button2 ? IDCANCEL : IDOK, DC_HASDEFID);

@@ -69,6 +69,7 @@ private:
     // Sets the check box by program; a change runs CheckBox1Click as a click does.
     void SetCheckBox1(bool on);
     void ShowCounts();
+    void ShowDefaultButton();
     void Close();
 
     HFONT font_ = nullptr;

@@ -323,6 +323,22 @@ if new_case alt_n_cancel "$scratch/selection.cp932" "$scratch/dat.300_200_1" && 
   fi
 fi
 
+# Tab order: check box, OK, Cancel (the text box is skipped). Enter presses
+# the focused button, so Tab Tab Enter cancels.
+if new_case tab_tab_enter "$scratch/selection.cp932" && start_dialog; then
+  wait_position 50 50 || true
+  sleep 0.5
+  xdotool key Tab
+  sleep 0.2
+  xdotool key Tab
+  sleep 0.2
+  xdotool key Return
+  if wait_exit 30; then
+    same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
+    absent "$case_dir/SenbunCut.dat" "settings file"
+  fi
+fi
+
 # With the focus in the read-only text box (clicked), Enter still chooses OK
 # and Escape still chooses Cancel.
 click_memo() {
