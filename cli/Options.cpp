@@ -53,11 +53,6 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
         opt.file = a;
         haveFile = true;
     }
-    // Writing the picture over the exchange file would destroy the selection.
-    if (!opt.help && !opt.svgPath.empty() && opt.svgPath == opt.file) {
-        error = "the picture " + Quote(opt.svgPath) + " would overwrite FILE";
-        return false;
-    }
     return true;
 }
 

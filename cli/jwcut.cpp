@@ -3,6 +3,7 @@
 // Reads FILE, prints the three counts, optionally draws the selection, and
 // unless --count-only rewrites FILE as the dialog's OK would. Exit status:
 // 0 done, 1 a file could not be read or written (FILE untouched), 2 usage.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -33,6 +34,16 @@ constexpr long long kMaxPairs = 50'000'000;
 void Fail(const std::string& message) { WriteBytes(stderr, "jwcut: " + message + "\n"); }
 
 std::string Name(const std::u16string& path) { return Utf16To8(path); }
+
+// The two names lead to one file (or would, once the picture is written).
+bool SameFile(const std::u16string& a, const std::u16string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ea, eb;
+    fs::path pa = fs::weakly_canonical(fs::path(a), ea), pb = fs::weakly_canonical(fs::path(b), eb);
+    if (!ea && !eb && pa == pb) return true;
+    std::error_code ec;
+    return fs::equivalent(fs::path(a), fs::path(b), ec) && !ec;
+}
 
 bool IsFolder(const std::u16string& path) {
     std::error_code ec;
@@ -73,6 +84,11 @@ std::string CountLines(const TCounts& c) {
 
 int Run(int argc, char** argv) {
     PrepareStdStreams();
+#ifdef SIGPIPE
+    // A closed pipe on stdout is a write error like any other: the run stops
+    // before the file is touched, instead of dying half way.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     std::vector<std::u16string> args;
     TOptions opt;
     std::string error;
@@ -85,6 +101,12 @@ int Run(int argc, char** argv) {
         return kUsage;
     }
     if (opt.help) return WriteBytes(stdout, HelpText()) ? kDone : kFileError;
+    // Writing the picture over the exchange file would destroy the selection.
+    if (!opt.svgPath.empty() && SameFile(opt.svgPath, opt.file)) {
+        Fail("the picture " + Name(opt.svgPath) + " would overwrite " + Name(opt.file) +
+             " (try --help)");
+        return kUsage;
+    }
 
     std::unique_ptr<TStatusDisplay> status;
     TTerminalStatus* terminal = nullptr;

@@ -159,6 +159,7 @@ usage_cases=(
     "JWC_TEMP.TXT other.txt"
     "--svg"
     "--svg JWC_TEMP.TXT JWC_TEMP.TXT"
+    "--svg ./JWC_TEMP.TXT"
     "-x"
 )
 for args in "${usage_cases[@]}"; do
