@@ -1,6 +1,7 @@
 // Reading the exchange file: decoding, lines, field splitting, the dispatch of
 // a record by its first field, and the header records.
 #include <algorithm>
+#include <new>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -60,14 +61,24 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (platform::ReadTextFile(fn, text, encoding) != platform::ReadStatus::Ok) return false;
     if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;
 
-    const std::size_t candidates = CountLineRecordCandidates(text);
-    ReserveMore(EntLine, EntLineN, candidates);
-    ReserveMore(EntNo, EntN, candidates);
-    std::u16string_view rest = text;
-    while (!rest.empty()) {
-        const std::u16string_view piece = NextPiece(rest);
-        for (std::u16string_view line : platform::SplitLines(piece)) ParseTempLine(line);
-        rest.remove_prefix(piece.size());
+    try {
+        const std::size_t candidates = CountLineRecordCandidates(text);
+        ReserveMore(EntLine, EntLineN, candidates);
+        ReserveMore(EntNo, EntN, candidates);
+        std::u16string_view rest = text;
+        while (!rest.empty()) {
+            const std::u16string_view piece = NextPiece(rest);
+            for (std::u16string_view line : platform::SplitLines(piece)) ParseTempLine(line);
+            rest.remove_prefix(piece.size());
+        }
+    } catch (const std::bad_alloc&) {
+        // A selection too large to hold: a part of it must never be taken
+        // for the whole and written back, so the model goes back to its
+        // defaults, as for a file that could not be read.
+        text.clear();
+        text.shrink_to_fit();
+        DataInit();
+        return false;
     }
     return true;
 }
