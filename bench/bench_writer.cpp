@@ -131,6 +131,20 @@ int main(int argc, char** argv) {
     std::printf("model: %d line segments (%d%% in curves of 8) built with A_Line in %.3f s\n", g.EntLineN,
                 curvePercent, Seconds(b0, Clock::now()));
 
+    // The share of the number formatting alone: every coordinate once.
+    {
+        char buf[40];
+        std::size_t chars = 0;
+        const double c0 = CpuSeconds();
+        for (int i = 0; i < g.EntLineN; ++i) {
+            const TJwwEntLine& l = g.EntLine[static_cast<std::size_t>(i)];
+            chars += FloatTextTo(buf, l.x1) + FloatTextTo(buf, l.y1) + FloatTextTo(buf, l.x2) +
+                     FloatTextTo(buf, l.y2);
+        }
+        std::printf("FloatTextTo of the %d coordinates alone: processor %.3f s (%zu characters)\n",
+                    4 * g.EntLineN, CpuSeconds() - c0, chars);
+    }
+
     for (bool utf8 : {false, true}) {
         std::vector<double> queue, save, total, raw, cpuQueue, cpuSave, cpu;
         std::size_t bytes = 0;
