@@ -26,6 +26,8 @@ jwcut="$nb/jwcut"
 title='線分交点で切断'
 
 die() { echo "wine tests: $*" >&2; exit 1; }
+# xdotool with a time limit; a failure counts against the current case.
+xdo() { timeout 20 xdotool "$@" || fail "xdotool $1 failed or timed out"; }
 
 for tool in wine wineserver Xvfb xdotool xwd convert python3 timeout iconv cmp x86_64-w64-mingw32-objdump; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/setup.sh installs it)"
@@ -52,6 +54,7 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # ---- Display and prefix, made once per run --------------------------------
 
@@ -170,6 +173,7 @@ dat_bytes() { printf '%s%s\r\n%s\r\n%s\r\n' "$bom" "$1" "$2" "$3"; }
 # ---- Driving one case -------------------------------------------------------
 
 failures=()
+case_name=setup
 case_dir=""
 wid=""
 pid=""
@@ -211,13 +215,14 @@ stop_dialog() {
   kill "$pid" 2>/dev/null || true
   timeout 20 wineserver -k >/dev/null 2>&1 || true
   wait "$pid" 2>/dev/null || true
+  wineserver -p
 }
 
 # The window's left and top edge on the screen. Wine draws its own frame
 # into the X window (unmanaged windows), so these are the frame's edges, as
 # Windows reports them.
 window_position() {
-  xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/^ *Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p'
+  xdo getwindowgeometry "$wid" 2>/dev/null | sed -n 's/^ *Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p'
 }
 
 # wait_position X Y: the window moves there once the settings are read.
@@ -246,10 +251,10 @@ wait_exit() {
 
 screenshot() {
   local geom x y w h
-  geom=$(xdotool getwindowgeometry "$wid")
+  geom=$(xdo getwindowgeometry "$wid")
   read -r x y < <(echo "$geom" | sed -n 's/^ *Position: \([-0-9]*\),\([-0-9]*\).*/\1 \2/p')
   read -r w h < <(echo "$geom" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-  xwd -root -silent | convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$1"
+  timeout 30 xwd -root -silent | timeout 30 convert xwd:- -crop "${w}x${h}+${x}+${y}" +repage "$1"
 }
 
 same_file() {  # same_file ACTUAL EXPECTED WHAT
@@ -275,7 +280,7 @@ if new_case ok_enter "$scratch/selection.cp932" && start_dialog; then
   wait_position 50 50 || true
   sleep 1
   screenshot "$bw/dialog.png" || fail "screenshot failed"
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.plain" "exchange file"
     same_dat 50 50 0
@@ -288,7 +293,7 @@ printf '200\r\n100\r\n' >"$scratch/dat.200_100"
 if new_case escape_cancel "$scratch/selection.cp932" "$scratch/dat.200_100" && start_dialog; then
   wait_position 200 100 || true
   sleep 0.5
-  xdotool key Escape
+  xdo key Escape
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
     same_file "$case_dir/SenbunCut.dat" "$scratch/dat.200_100" "settings file"
@@ -299,12 +304,12 @@ fi
 if new_case close_box "$scratch/selection.cp932" && start_dialog; then
   wait_position 50 50 || true
   sleep 0.5
-  xdotool key space
+  xdo key space
   sleep 0.3
   read -r x y < <(window_position) || true
-  read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') || true
+  read -r w h < <(xdo getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') || true
   # The close box sits at the right end of the caption Wine draws.
-  xdotool mousemove --sync $((x + w - 13)) $((y + 12)) click 1
+  xdo mousemove --sync $((x + w - 13)) $((y + 12)) click 1
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
     absent "$case_dir/SenbunCut.dat" "settings file"
@@ -316,7 +321,7 @@ printf '300\r\n200\r\n1\r\n' >"$scratch/dat.300_200_1"
 if new_case alt_n_cancel "$scratch/selection.cp932" "$scratch/dat.300_200_1" && start_dialog; then
   wait_position 300 200 || true
   sleep 0.5
-  xdotool key alt+n
+  xdo key alt+n
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
     same_file "$case_dir/SenbunCut.dat" "$scratch/dat.300_200_1" "settings file"
@@ -328,11 +333,11 @@ fi
 if new_case tab_tab_enter "$scratch/selection.cp932" && start_dialog; then
   wait_position 50 50 || true
   sleep 0.5
-  xdotool key Tab
+  xdo key Tab
   sleep 0.2
-  xdotool key Tab
+  xdo key Tab
   sleep 0.2
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
     absent "$case_dir/SenbunCut.dat" "settings file"
@@ -344,17 +349,17 @@ fi
 click_memo() {
   local x y w h
   read -r x y < <(window_position) || true
-  read -r w h < <(xdotool getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') || true
+  read -r w h < <(xdo getwindowgeometry "$wid" | sed -n 's/^ *Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p') || true
   # Client area 485 x 204 inside Wine's frame; the text box at 272, 8, 209 x 137.
   local bx=$(( (w - 485) / 2 )) by=$(( h - 204 - (w - 485) / 2 ))
-  xdotool mousemove --sync $((x + bx + 272 + 100)) $((y + by + 8 + 60)) click 1
+  xdo mousemove --sync $((x + bx + 272 + 100)) $((y + by + 8 + 60)) click 1
 }
 if new_case memo_enter "$scratch/selection.cp932" && start_dialog; then
   wait_position 50 50 || true
   sleep 0.5
   click_memo
   sleep 0.3
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.plain" "exchange file"
   fi
@@ -364,7 +369,7 @@ if new_case memo_escape "$scratch/selection.cp932" && start_dialog; then
   sleep 0.5
   click_memo
   sleep 0.3
-  xdotool key Escape
+  xdo key Escape
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
     absent "$case_dir/SenbunCut.dat" "settings file"
@@ -376,10 +381,10 @@ fi
 if new_case curves_toggled "$scratch/selection.cp932" && start_dialog; then
   wait_position 50 50 || true
   sleep 0.5
-  xdotool key space
+  xdo key space
   sleep 1
   screenshot "$bw/dialog-curves.png" || fail "screenshot failed"
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.curves" "exchange file"
     same_dat 50 50 1
@@ -391,7 +396,7 @@ printf '%s10\r\n20\r\n5\r\n' "$bom" >"$scratch/dat.10_20_5"
 if new_case stored_5_alt_y "$scratch/selection.cp932" "$scratch/dat.10_20_5" && start_dialog; then
   wait_position 10 20 || true
   sleep 0.5
-  xdotool key alt+y
+  xdo key alt+y
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.curves" "exchange file"
     same_dat 10 20 1
@@ -401,7 +406,7 @@ fi
 # A UTF-8 exchange file comes back in UTF-8, as jwcut writes it.
 if new_case utf8_ok "$scratch/selection.utf8bom" && start_dialog; then
   sleep 1
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.utf8" "exchange file"
   fi
@@ -412,7 +417,7 @@ fi
 # the settings are still saved.
 if new_case undecodable_ok "$scratch/selection.broken" && start_dialog; then
   sleep 1
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.broken" "exchange file"
     same_dat 50 50 0
@@ -422,7 +427,7 @@ fi
 # No exchange file at all: OK creates none.
 if new_case missing_ok - && start_dialog; then
   sleep 1
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     absent "$case_dir/JWC_TEMP.TXT" "exchange file"
   fi
@@ -431,7 +436,7 @@ fi
 # Started as the host starts it: through the batch file, from another folder.
 if new_case batch_file "$scratch/selection.cp932" && start_dialog bat; then
   sleep 1
-  xdotool key Return
+  xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.plain" "exchange file"
   fi
@@ -446,7 +451,7 @@ if expected_for "$scratch/selection.large" >"$scratch/expect.large"; then
     sleep 3
     screenshot "$bw/dialog-large.png" || fail "screenshot failed"
     # Keys wait in the queue until the counts at show time are done.
-    xdotool key Return
+    xdo key Return
     if wait_exit 600; then
       echo "   dialog run: $(( $(date +%s) - started )) s from window to exit"
       same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.large" "exchange file"
