@@ -377,9 +377,12 @@ private:
     friend struct TJGdataReaderProbe;  // tests look at the split fields
 
     // The fields of the line being parsed: field i is the text
-    // r_Buf[r_Beg[i], r_End[i]); the kept characters of the line are copied
-    // there back to back, so a field is a view and no field allocates.
+    // r_Base[r_Beg[i], r_End[i]). r_Base is the line itself when no character
+    // inside a field has to be dropped (the usual case); otherwise the kept
+    // characters are copied back to back into r_Buf and r_Base points there.
+    // Either way a field is a view and no field allocates.
     static constexpr int kMaxFields = 400;
+    const char16_t* r_Base = nullptr;
     std::u16string r_Buf;
     std::array<int, kMaxFields> r_Beg{};
     std::array<int, kMaxFields> r_End{};
@@ -387,6 +390,8 @@ private:
 
     // JwwReader.cpp: splitting, dispatch, header records.
     void SplitFields(std::u16string_view line);
+    bool SplitInPlace(std::u16string_view line);
+    void SplitCopying(std::u16string_view line);
     std::u16string_view Fld(int i) const;
     double FldNum(int i) const;
     int FldInt(int i) const;
