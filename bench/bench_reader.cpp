@@ -9,6 +9,7 @@
 // the peak resident set, and checks the model against what was generated.
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,8 +99,13 @@ struct Figures {
     int lines = 0, ents = 0, texts = 0, dims = 0, curveLines = 0;
 };
 
-bool RunReader(const char* self, const std::string& file, int repeats, Figures& f) {
-    const std::string cmd = std::string("'") + self + "' --read '" + file + "' " + std::to_string(repeats);
+// hugePages: the reading process lets glibc ask for transparent huge pages
+// for its large blocks (this machine grants them only on request). First
+// touches of fresh memory are costly here, so the pair of runs shows how much
+// of the reading time is spent faulting in pages.
+bool RunReader(const char* self, const std::string& file, int repeats, bool hugePages, Figures& f) {
+    const std::string cmd = std::string(hugePages ? "GLIBC_TUNABLES=glibc.malloc.hugetlb=1 " : "") + "'" + self +
+                            "' --read '" + file + "' " + std::to_string(repeats);
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
     char buf[512] = {};
@@ -145,8 +151,9 @@ int main(int argc, char** argv) {
             mb = static_cast<double>(bytes.size()) / 1e6;
             std::ofstream(path, std::ios::binary) << bytes;
         }
-        Figures f;
-        const bool ran = RunReader(argv[0], path, repeats, f);
+        Figures f, huge;
+        const bool ran = RunReader(argv[0], path, repeats, false, f);
+        const bool ranHuge = RunReader(argv[0], path, repeats, true, huge);
         std::remove(path.c_str());
         std::printf("\n%s: %.1f MB, %d records\n", c.name, mb, st.records);
         if (!ran || !f.ok) {
@@ -164,6 +171,10 @@ int main(int argc, char** argv) {
                     f.decode, f.decodeCpu, 100.0 * f.decodeCpu / f.cpu);
         std::printf("  peak RSS        %.1f MB (process before reading: %.1f MB)\n", f.peak / 1024.0,
                     f.rssBefore / 1024.0);
+        if (ranHuge && huge.ok)
+            std::printf("  with huge pages %.0f MB/s wall, %.0f MB/s cpu (ReadTextFile %.3f s cpu); "
+                        "time ratio without/with %.2f wall, %.2f cpu\n",
+                        mb / huge.best, mb / huge.cpu, huge.decodeCpu, f.best / huge.best, f.cpu / huge.cpu);
         const bool match = f.lines == st.lines && f.ents == st.entities() && f.texts == st.texts &&
                            f.dims == st.dims && f.curveLines == st.curveLines;
         std::printf("  model           %d segments (%d in %d curves), %d entities, %d texts, %d dimensions: %s\n",

@@ -10,8 +10,8 @@
 namespace {
 
 // A line whose first non-blank character can begin a number is probably a
-// line record; counting them lets the big lists be sized once. A look at the
-// first character after each line feed is enough for an estimate.
+// line record. A look at the first character after each line feed is enough
+// for an estimate.
 std::size_t CountLineRecordCandidates(std::u16string_view text) {
     std::size_t count = 0;
     std::size_t i = 0;
@@ -27,6 +27,17 @@ std::size_t CountLineRecordCandidates(std::u16string_view text) {
         i = lf + 1;
     }
     return count;
+}
+
+// About how many line records the text holds, from its first part scaled to
+// the whole with a margin: enough to size the big lists once on a large
+// selection without another pass over all of it. A file that holds more
+// simply grows the lists further.
+std::size_t EstimateLineRecords(std::u16string_view text) {
+    constexpr std::size_t kSample = std::size_t{1} << 20;
+    if (text.size() <= kSample) return CountLineRecordCandidates(text);
+    const double inSample = static_cast<double>(CountLineRecordCandidates(text.substr(0, kSample)));
+    return static_cast<std::size_t>(inSample * static_cast<double>(text.size()) / kSample * 1.125) + 1000;
 }
 
 // The text is split into lines piece by piece, each piece ending just after a
@@ -62,7 +73,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;
 
     try {
-        const std::size_t candidates = CountLineRecordCandidates(text);
+        const std::size_t candidates = EstimateLineRecords(text);
         ReserveMore(EntLine, EntLineN, candidates);
         ReserveMore(EntNo, EntN, candidates);
         std::u16string_view rest = text;
@@ -94,6 +105,77 @@ void TJGdata::ParseTempLine(std::u16string_view line) {
 // carry blanks); other control characters are dropped. Fields past the last
 // slot are dropped with the rest of the line.
 void TJGdata::SplitFields(std::u16string_view line) {
+    if (!SplitInPlace(line)) SplitCopying(line);
+}
+
+namespace {
+
+// A character that is simply part of a field while splitting is on.
+inline bool Plain(char16_t c) {
+    return c > u' ' && c != u'"' && c != u'=';
+}
+
+bool HasControl(const char16_t* p, const char16_t* end) {
+    for (; p != end; ++p)
+        if (*p < u' ') return true;
+    return false;
+}
+
+}  // namespace
+
+// The fields as views into the line itself. Gives up (false) where a
+// character inside a field would have to be dropped: a control character, or
+// a quotation mark within a field, as in the font record.
+bool TJGdata::SplitInPlace(std::u16string_view line) {
+    const char16_t* const b = line.data();
+    const int n = static_cast<int>(line.size());
+    int cur = 0;
+    int start = -1;  // where the current field began; -1 while it is empty
+    int i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = b[i];
+        if (Plain(c)) {
+            if (start < 0) start = i;
+            continue;
+        }
+        if (c == u' ' || c == u'\t') {
+            if (start >= 0) {
+                r_Beg[static_cast<std::size_t>(cur)] = start;
+                r_End[static_cast<std::size_t>(cur)] = i;
+                start = -1;
+                if (cur + 1 == kMaxFields) {
+                    r_Base = b;
+                    r_N = kMaxFields;
+                    return true;
+                }
+                ++cur;
+            }
+            continue;
+        }
+        if (c == u'"' && start < 0) {
+            if (HasControl(b + i + 1, b + n)) return false;
+            start = i + 1;
+            i = n;
+            break;
+        }
+        if (c == u'=') {
+            if (HasControl(b + i + 1, b + n)) return false;
+            if (start < 0) start = i;
+            i = n;
+            break;
+        }
+        return false;
+    }
+    if (start < 0) start = i;  // an empty last field
+    r_Beg[static_cast<std::size_t>(cur)] = start;
+    r_End[static_cast<std::size_t>(cur)] = i;
+    r_Base = b;
+    r_N = cur + 1;
+    return true;
+}
+
+// The fields copied into r_Buf with the dropped characters left out.
+void TJGdata::SplitCopying(std::u16string_view line) {
     if (r_Buf.size() < line.size()) r_Buf.resize(line.size());
     char16_t* const out = r_Buf.data();
     const char16_t* p = line.data();
@@ -101,21 +183,22 @@ void TJGdata::SplitFields(std::u16string_view line) {
     int w = 0;
     int cur = 0;
     r_Beg[0] = 0;
+    r_Base = out;
     while (p != end) {
         const char16_t c = *p++;
         // Surrogate halves are above the blank, so a pair is copied whole.
-        if (c > u' ' && c != u'"' && c != u'=') {
+        if (Plain(c)) {
             out[w++] = c;
             continue;
         }
         if (c == u' ' || c == u'\t') {
-            if (w != r_Beg[cur]) {
-                r_End[cur] = w;
+            if (w != r_Beg[static_cast<std::size_t>(cur)]) {
+                r_End[static_cast<std::size_t>(cur)] = w;
                 if (cur + 1 == kMaxFields) {
                     r_N = kMaxFields;
                     return;
                 }
-                r_Beg[++cur] = w;
+                r_Beg[static_cast<std::size_t>(++cur)] = w;
             }
             continue;
         }
@@ -131,13 +214,13 @@ void TJGdata::SplitFields(std::u16string_view line) {
         }
         // Any other control character is dropped.
     }
-    r_End[cur] = w;
+    r_End[static_cast<std::size_t>(cur)] = w;
     r_N = cur + 1;
 }
 
 std::u16string_view TJGdata::Fld(int i) const {
     if (i < 0 || i >= r_N) return {};
-    return std::u16string_view(r_Buf.data() + r_Beg[static_cast<std::size_t>(i)],
+    return std::u16string_view(r_Base + r_Beg[static_cast<std::size_t>(i)],
                                static_cast<std::size_t>(r_End[static_cast<std::size_t>(i)] -
                                                         r_Beg[static_cast<std::size_t>(i)]));
 }

@@ -8,10 +8,21 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
-// Reaches the reader's private field buffers.
+// Reaches the reader's private field buffers. Split is what the reader does
+// (fields in place where it can); Copying forces the copying splitter, which
+// must give the same fields.
 struct TJGdataReaderProbe {
     static std::vector<std::u16string> Split(TJGdata& jg, std::u16string_view line) {
         jg.SplitFields(line);
+        return Fields(jg);
+    }
+    static std::vector<std::u16string> Copying(TJGdata& jg, std::u16string_view line) {
+        jg.SplitCopying(line);
+        return Fields(jg);
+    }
+
+private:
+    static std::vector<std::u16string> Fields(const TJGdata& jg) {
         std::vector<std::u16string> fields;
         for (int i = 0; i < jg.r_N; ++i) fields.emplace_back(jg.Fld(i));
         return fields;
@@ -58,6 +69,8 @@ TEST(ReaderSplit, Table) {
         {u"file=C:\\a b\\c d.jww", {u"file=C:\\a b\\c d.jww"}},
         {u"x y=1 2 \"3", {u"x", u"y=1 2 \"3"}},
         {u"=", {u"="}},
+        {u"a=\x01" u"b c", {u"a=b c"}},
+        {u"ch 1 2 3 4 \"a b\x02", {u"ch", u"1", u"2", u"3", u"4", u"a b"}},
         // Other control characters are dropped wherever they are; a field
         // of them alone is still empty, so it makes no field.
         {u"a\x01" u"b c", {u"ab", u"c"}},
@@ -71,9 +84,12 @@ TEST(ReaderSplit, Table) {
         {u"\xD800 \xDC00", {u"\xD800", u"\xDC00"}},
     };
     TJGdata jg;
-    for (const auto& c : cases)
-        EXPECT_EQ(TJGdataReaderProbe::Split(jg, c.line), c.fields)
-            << "line [" << Utf16To8(c.line) << "] gave " << Show(TJGdataReaderProbe::Split(jg, c.line));
+    for (const auto& c : cases) {
+        const Fields got = TJGdataReaderProbe::Split(jg, c.line);
+        EXPECT_EQ(got, c.fields) << "line [" << Utf16To8(c.line) << "] gave " << Show(got);
+        const Fields copied = TJGdataReaderProbe::Copying(jg, c.line);
+        EXPECT_EQ(copied, c.fields) << "copying, line [" << Utf16To8(c.line) << "] gave " << Show(copied);
+    }
 }
 
 // A long line followed by a short one: nothing of the first stays behind.
@@ -96,19 +112,21 @@ std::u16string Tokens(int count, bool trailingBlank) {
 // At most 400 fields: the rest of the line is dropped, a quoted tail too.
 TEST(ReaderSplit, FieldLimitKeepsTheFirst400) {
     TJGdata jg;
-    Fields f = TJGdataReaderProbe::Split(jg, Tokens(399, true));
-    ASSERT_EQ(f.size(), 400u);
-    EXPECT_EQ(f[398], u"398");
-    EXPECT_EQ(f[399], u"");
+    for (auto split : {&TJGdataReaderProbe::Split, &TJGdataReaderProbe::Copying}) {
+        Fields f = split(jg, Tokens(399, true));
+        ASSERT_EQ(f.size(), 400u);
+        EXPECT_EQ(f[398], u"398");
+        EXPECT_EQ(f[399], u"");
 
-    f = TJGdataReaderProbe::Split(jg, Tokens(400, true));
-    ASSERT_EQ(f.size(), 400u);
-    EXPECT_EQ(f[399], u"399");
+        f = split(jg, Tokens(400, true));
+        ASSERT_EQ(f.size(), 400u);
+        EXPECT_EQ(f[399], u"399");
 
-    f = TJGdataReaderProbe::Split(jg, Tokens(450, false) + u" \"tail text");
-    ASSERT_EQ(f.size(), 400u);
-    EXPECT_EQ(f[0], u"0");
-    EXPECT_EQ(f[399], u"399");
+        f = split(jg, Tokens(450, false) + u" \"tail text");
+        ASSERT_EQ(f.size(), 400u);
+        EXPECT_EQ(f[0], u"0");
+        EXPECT_EQ(f[399], u"399");
+    }
 }
 
 // What a record did to a model that was in curve mode (after "pl"):
