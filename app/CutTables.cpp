@@ -1,0 +1,112 @@
+#include "CutTables.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+std::uint64_t Bits(double d) {
+    // 0 and -0 are the same point: hash them alike.
+    if (d == 0) d = 0;
+    std::uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    return u;
+}
+
+std::size_t TableSize(std::size_t expected) {
+    // Load at most one half.
+    return std::bit_ceil(std::max<std::size_t>(expected * 2, 1024));
+}
+
+}  // namespace
+
+// ---- TPairPoints
+
+TPairPoints::TPairPoints(std::size_t expected) {
+    slots_.assign(TableSize(expected), 0);
+    mask_ = slots_.size() - 1;
+    entries_.reserve(expected);
+}
+
+const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) const {
+    const std::uint64_t key = (std::uint64_t{a} << 32) | b;
+    for (std::size_t p = Mix(key) & mask_;; p = (p + 1) & mask_) {
+        const std::uint32_t s = slots_[p];
+        if (s == 0) return nullptr;
+        const TEntry& e = entries_[s - 1];
+        if (e.a == a && e.b == b) return &e;
+    }
+}
+
+void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
+    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+    entries_.push_back(TEntry{a, b, px, py});
+    const std::uint64_t key = (std::uint64_t{a} << 32) | b;
+    std::size_t p = Mix(key) & mask_;
+    while (slots_[p] != 0) p = (p + 1) & mask_;
+    slots_[p] = static_cast<std::uint32_t>(entries_.size());
+}
+
+void TPairPoints::Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    mask_ = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::uint64_t key = (std::uint64_t{entries_[i].a} << 32) | entries_[i].b;
+        std::size_t p = Mix(key) & mask_;
+        while (slots_[p] != 0) p = (p + 1) & mask_;
+        slots_[p] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+// ---- TCutPoints
+
+TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<int>& origin,
+                       std::size_t expected)
+    : lines_(lines), origin_(origin) {
+    slots_.assign(TableSize(expected), 0);
+    mask_ = slots_.size() - 1;
+}
+
+std::uint64_t TCutPoints::Hash(int o, double px, double py) {
+    return Mix(Mix(Bits(px) ^ static_cast<std::uint32_t>(o)) ^ Bits(py));
+}
+
+bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBefore) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    // The slot's place comes from the tag alone, so growing needs no lines.
+    const std::uint64_t tag = Hash(o, px, py) >> 32;
+    std::size_t p = tag & mask_;
+    for (;; p = (p + 1) & mask_) {
+        const std::uint64_t s = slots_[p];
+        if (s == 0) break;
+        if (seenBefore && (s >> 32) == tag) {
+            const std::size_t k = static_cast<std::size_t>(s & 0xffffffffu) - 1;
+            const TJwwEntLine& l = lines_[k];
+            if (origin_[k] == o && l.x1 == px && l.y1 == py) return true;
+        }
+    }
+    slots_[p] = (tag << 32) | (static_cast<std::uint64_t>(piece) + 1);
+    ++used_;
+    return false;
+}
+
+void TCutPoints::Grow() {
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
+    mask_ = slots_.size() - 1;
+    for (std::uint64_t s : old) {
+        if (s == 0) continue;
+        std::size_t p = (s >> 32) & mask_;
+        while (slots_[p] != 0) p = (p + 1) & mask_;
+        slots_[p] = s;
+    }
+}

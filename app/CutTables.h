@@ -1,0 +1,59 @@
+// The two memories of the cutting pass, kept compact because a large
+// selection has millions of crossings:
+//   TPairPoints - for a pair of original lines, the crossing point found the
+//                 first time pieces of the two lines crossed;
+//   TCutPoints  - for an original line, the points where one of its pieces
+//                 was cut. Every cut appends exactly one piece, which starts at
+//                 the cut point and keeps that start for good, so the table
+//                 only holds piece numbers and reads the rest from the lines.
+// Both are open-addressing hash tables with linear probing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "JwwGaibu.h"
+
+class TPairPoints {
+public:
+    struct TEntry {
+        std::uint32_t a, b;  // original lines, a < b
+        double px, py;
+    };
+
+    explicit TPairPoints(std::size_t expected = 0);
+    // The point of the pair, or null when none is known yet.
+    const TEntry* Find(std::uint32_t a, std::uint32_t b) const;
+    // Records the point of a pair that has none yet.
+    void Add(std::uint32_t a, std::uint32_t b, double px, double py);
+    std::size_t Size() const { return entries_.size(); }
+
+private:
+    void Grow();
+    std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free
+    std::vector<TEntry> entries_;
+    std::size_t mask_ = 0;
+};
+
+class TCutPoints {
+public:
+    // lines: the line list; origin: the original line of every line.
+    TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<int>& origin,
+               std::size_t expected = 0);
+    // True when a piece of original line o already starts at (px, py), that is
+    // when o was cut there before. Otherwise records that piece `piece`, about
+    // to be appended from (px, py), belongs to o, and answers false.
+    // seenBefore false promises that o was never cut, which skips the search.
+    bool CheckAndAdd(int o, double px, double py, int piece, bool seenBefore);
+
+private:
+    static std::uint64_t Hash(int o, double px, double py);
+    void Grow();
+    const std::vector<TJwwEntLine>& lines_;
+    const std::vector<int>& origin_;
+    // (hash high half << 32) | (piece + 1); 0 when free.
+    std::vector<std::uint64_t> slots_;
+    std::size_t used_ = 0;
+    std::size_t mask_ = 0;
+};

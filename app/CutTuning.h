@@ -1,0 +1,15 @@
+// Tuning of the cutting's spatial grid. The defaults suit every drawing we
+// measured; the tests turn them to extremes (cells far smaller than the
+// crossing tolerance, re-layout at every chance) to reach the rare paths
+// where a stretched line or piece moves into further cells.
+#pragma once
+
+struct TCutTuning {
+    // Grid cells per indexed line.
+    double cellsPerLine = 0.5;
+    // The pass lays its grid out anew once the lines still to be examined
+    // exceed twice their number at the last layout plus this.
+    int relayoutSlack = 4096;
+};
+
+TCutTuning& CutTuning();

@@ -1,0 +1,420 @@
+// The counts and the cutting pass. Both walk the pairs of target lines in the
+// literal order (outer line i upwards, later line j upwards) and give exactly
+// the results of testing every pair; a spatial grid only leaves out pairs
+// whose boxes, widened as the bounds tests of CrossPoint widen them, do not
+// overlap, since such a pair can never cross.
+//
+// The cutting pass also keeps three memories so that it always ends:
+//   - the original line of every line (a piece inherits its parent's); two
+//     pieces of one original line are collinear and are never tested;
+//   - per pair of original lines, the point of their first crossing; later
+//     tests between their pieces use that point with the bounds tests only,
+//     so rounding never makes a second, slightly different cut;
+//   - per original line, the points where it was cut; it is never cut twice
+//     at the same point.
+// Without them near-coincident crossings cut slivers off each other forever.
+// A crossing point that is not finite (only lines with coordinates beyond any
+// drawing give one) cuts nothing, for the same reason.
+#include "Cutting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "CutGrid.h"
+#include "CutTables.h"
+#include "CutTuning.h"
+#include "MyFunc.h"
+
+namespace {
+
+constexpr double kGrid = 1e-8;
+
+// Up to this size the slopes, intercepts and crossing points of CrossPoint
+// stay finite, so a crossing that passes its bounds tests lies within both
+// widened boxes. Lines beyond it are rare enough to be tested against all.
+constexpr double kTameLimit = 1e100;
+
+struct TSeg {
+    double x1, y1, x2, y2;
+};
+
+TSeg SegOf(const TJwwEntLine& l) { return TSeg{l.x1, l.y1, l.x2, l.y2}; }
+
+bool Tame(const TSeg& s) {
+    return std::fabs(s.x1) <= kTameLimit && std::fabs(s.y1) <= kTameLimit &&
+           std::fabs(s.x2) <= kTameLimit && std::fabs(s.y2) <= kTameLimit;
+}
+
+// The box whose points pass the bounds tests of CrossPoint, computed with the
+// same operations so that the comparison is exact.
+TCutBox Widened(const TSeg& s) {
+    return TCutBox{std::min(s.x1, s.x2) - kGrid, std::min(s.y1, s.y2) - kGrid,
+                   std::max(s.x1, s.x2) + kGrid, std::max(s.y1, s.y2) + kGrid};
+}
+
+// No point lies in both boxes.
+bool Apart(const TCutBox& a, const TCutBox& b) {
+    return a.x0 > b.x1 || b.x0 > a.x1 || a.y0 > b.y1 || b.y0 > a.y1;
+}
+
+bool AtEnd(double px, double py, const TSeg& s) {
+    return SamePoint(px, py, s.x1, s.y1) || SamePoint(px, py, s.x2, s.y2);
+}
+
+bool Finite(double px, double py) { return std::isfinite(px) && std::isfinite(py); }
+
+// Hands the loop texts to the status display when it wants one, and makes
+// sure the last text of the loop is shown even when it was not wanted then.
+class TLoopStatus {
+public:
+    explicit TLoopStatus(TStatusDisplay& s) : status_(s) {}
+
+    void Text(const char16_t* text) {
+        if (status_.Due()) {
+            status_.Show(text);
+            pending_ = kNone;
+        } else {
+            pending_ = kFixed;
+            head_ = text;
+        }
+    }
+
+    // head + k + "／" + n + ")"
+    void Step(const char16_t* head, int k, int n) {
+        if (status_.Due()) {
+            status_.Show(StepText(head, k, n));
+            pending_ = kNone;
+        } else {
+            pending_ = kStep;
+            head_ = head;
+            k_ = k;
+            n_ = n;
+        }
+    }
+
+    void Finish() {
+        if (pending_ == kFixed) status_.Show(head_);
+        if (pending_ == kStep) status_.Show(StepText(head_, k_, n_));
+        pending_ = kNone;
+    }
+
+private:
+    static std::u16string StepText(const char16_t* head, int k, int n) {
+        return head + IntText(k) + u"／" + IntText(n) + u")";
+    }
+
+    enum { kNone, kFixed, kStep } pending_ = kNone;
+    TStatusDisplay& status_;
+    const char16_t* head_ = u"";
+    int k_ = 0, n_ = 0;
+};
+
+// Lays the grid over the lines in (from, to) that `take` accepts; those too
+// large for it go to `wild` (in increasing order) instead.
+template <class Take>
+void LayGrid(TCutGrid& grid, std::vector<int>& wild, const std::vector<TJwwEntLine>& lines,
+             int from, int to, Take take) {
+    wild.clear();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    TCutBox extent{inf, inf, -inf, -inf};
+    std::size_t n = 0;
+    for (int j = from + 1; j < to; ++j) {
+        if (!take(j)) continue;
+        const TSeg s = SegOf(lines[static_cast<std::size_t>(j)]);
+        if (!Tame(s)) {
+            wild.push_back(j);
+            continue;
+        }
+        const TCutBox b = Widened(s);
+        extent.x0 = std::min(extent.x0, b.x0);
+        extent.y0 = std::min(extent.y0, b.y0);
+        extent.x1 = std::max(extent.x1, b.x1);
+        extent.y1 = std::max(extent.y1, b.y1);
+        ++n;
+    }
+    if (n == 0) extent = TCutBox{0, 0, 0, 0};
+    grid.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * CutTuning().cellsPerLine));
+    for (int j = from + 1; j < to; ++j) {
+        if (!take(j)) continue;
+        const TSeg s = SegOf(lines[static_cast<std::size_t>(j)]);
+        if (Tame(s)) grid.CountStatic(grid.Cells(Widened(s)));
+    }
+    grid.EndCount();
+    for (int j = from + 1; j < to; ++j) {
+        if (!take(j)) continue;
+        const TSeg s = SegOf(lines[static_cast<std::size_t>(j)]);
+        if (Tame(s)) grid.PlaceStatic(j, grid.Cells(Widened(s)));
+    }
+}
+
+// The sorted, distinct lines e with lo < e < hi listed in the cells of r or
+// among the wild ones.
+void Gather(const TCutGrid& grid, const std::vector<int>& wild, const TCellRange& r, int lo,
+            int hi, std::vector<int>& out) {
+    out.clear();
+    grid.Collect(r, lo, hi, out);
+    for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
+        out.push_back(*w);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// ---- The cutting pass.
+
+class TCutPass {
+public:
+    TCutPass(TJGdata& jg, bool curves)
+        : jg_(jg),
+          lines_(jg.EntLine),
+          curves_(curves),
+          n0_(jg.EntLineN),
+          origin_(static_cast<std::size_t>(jg.EntLineN)),
+          cutBefore_(static_cast<std::size_t>(jg.EntLineN), 0),
+          pairs_(static_cast<std::size_t>(jg.EntLineN)),
+          cuts_(jg.EntLine, origin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {
+        for (int k = 0; k < n0_; ++k) origin_[static_cast<std::size_t>(k)] = k;
+    }
+
+    void Run(TLoopStatus& progress) {
+        if (jg_.EntLineN >= 2) Relayout(-1);
+        for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
+            progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
+            if (!IsTargetLine(lines_[static_cast<std::size_t>(i)], curves_)) continue;
+            // Pieces crowd the cells: lay the grid out anew, finer, for the
+            // lines still to come.
+            if (jg_.EntLineN - i > 2 * liveAtLayout_ + CutTuning().relayoutSlack) Relayout(i);
+            Outer(i);
+        }
+    }
+
+private:
+    bool Target(int j) const { return IsTargetLine(lines_[static_cast<std::size_t>(j)], curves_); }
+
+    // Indexes the lines after i; lines up to i are never examined again as
+    // the later line of a pair.
+    void Relayout(int i) {
+        LayGrid(grid_, wild_, lines_, i, jg_.EntLineN, [this](int j) { return Target(j); });
+        liveAtLayout_ = jg_.EntLineN - i;
+    }
+
+    void Outer(int i) {
+        a_ = SegOf(lines_[static_cast<std::size_t>(i)]);
+        aBox_ = Widened(a_);
+        aTame_ = Tame(a_);
+        oi_ = origin_[static_cast<std::size_t>(i)];
+        const int nStart = jg_.EntLineN;
+        int j = i;  // the last line tested
+        if (aTame_) {
+            TCellRange r = grid_.Cells(aBox_);
+            Gather(grid_, wild_, r, i, nStart, cand_);
+            for (std::size_t k = 0; k < cand_.size();) {
+                j = cand_[k++];
+                if (!Test(i, j)) continue;
+                if (!aTame_) break;
+                // Line i was cut: it only shrinks, or stretches by up to the
+                // grid beyond its box, which may reach into further cells.
+                const TCellRange nr = grid_.Cells(aBox_);
+                if (!r.Contains(nr)) {
+                    r = nr;
+                    Gather(grid_, wild_, r, j, nStart, cand_);
+                    k = 0;
+                }
+            }
+            // The pieces made while testing line i follow all older lines.
+            if (aTame_) j = std::max(j, nStart - 1);
+        }
+        for (++j; j < jg_.EntLineN; ++j)
+            if (Target(j)) Test(i, j);
+    }
+
+    // Tests line i (whose current end points are a_) against line j and cuts
+    // both at their crossing. True when line i changed.
+    bool Test(int i, int j) {
+        const std::size_t uj = static_cast<std::size_t>(j);
+        const int oj = origin_[uj];
+        if (oj == oi_) return false;
+        const TSeg b = SegOf(lines_[uj]);
+        const bool bTame = Tame(b);
+        if (aTame_ && bTame && Apart(aBox_, Widened(b))) return false;
+
+        const std::uint32_t lo = static_cast<std::uint32_t>(std::min(oi_, oj));
+        const std::uint32_t hi = static_cast<std::uint32_t>(std::max(oi_, oj));
+        double px, py;
+        // Two lines as read meet here for the first time: every test of
+        // their pieces comes later.
+        const TPairPoints::TEntry* known = (i >= n0_ || j >= n0_) ? pairs_.Find(lo, hi) : nullptr;
+        if (known) {
+            px = known->px;
+            py = known->py;
+            if (!CrossPointInBounds(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py))
+                return false;
+        } else {
+            if (CrossPoint(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1)
+                return false;
+            pairs_.Add(lo, hi, px, py);
+        }
+        if (!Finite(px, py)) return false;
+
+        bool changed = false;
+        if (!AtEnd(px, py, a_) && FirstCutThere(oi_, px, py)) {
+            const double ex = a_.x2, ey = a_.y2;
+            TJwwEntLine& li = lines_[static_cast<std::size_t>(i)];
+            li.x2 = px;
+            li.y2 = py;
+            Append(i, px, py, ex, ey);
+            a_.x2 = px;
+            a_.y2 = py;
+            aBox_ = Widened(a_);
+            aTame_ = Tame(a_);
+            changed = true;
+        }
+        if (!AtEnd(px, py, b) && FirstCutThere(oj, px, py)) {
+            TJwwEntLine& lj = lines_[uj];
+            lj.x2 = px;
+            lj.y2 = py;
+            Append(j, px, py, b.x2, b.y2);
+            // Line j is tested again later: keep it listed in every cell its
+            // box touches now.
+            const TSeg nb{b.x1, b.y1, px, py};
+            if (!Tame(nb)) {
+                MarkWild(j);
+            } else if (bTame) {
+                const TCellRange before = grid_.Cells(Widened(b));
+                const TCellRange after = grid_.Cells(Widened(nb));
+                if (!before.Contains(after)) grid_.Extend(j, before, after);
+            }
+        }
+        return changed;
+    }
+
+    // True, and remembered, when original line o was not cut at (px, py)
+    // before; the cut appends the next piece.
+    bool FirstCutThere(int o, double px, double py) {
+        std::uint8_t& before = cutBefore_[static_cast<std::size_t>(o)];
+        if (cuts_.CheckAndAdd(o, px, py, jg_.EntLineN, before != 0)) return false;
+        before = 1;
+        return true;
+    }
+
+    // Appends the piece (px, py)-(ex, ey) of line `parent`.
+    void Append(int parent, double px, double py, double ex, double ey) {
+        const TJwwEntLine& p = lines_[static_cast<std::size_t>(parent)];
+        const TJwwEntAttr att = p.att;
+        const int crv = p.CrvNo;
+        const int o = origin_[static_cast<std::size_t>(parent)];
+        jg_.SetEntNo(ynLine, jg_.EntLineN);
+        ++jg_.EntLineN;
+        GrowByBlock(lines_, jg_.EntLineN);
+        const int k = jg_.EntLineN - 1;
+        TJwwEntLine& nl = lines_[static_cast<std::size_t>(k)];
+        nl.att = att;
+        nl.CrvNo = crv;
+        nl.x1 = px;
+        nl.y1 = py;
+        nl.x2 = ex;
+        nl.y2 = ey;
+        origin_.push_back(o);
+        const TSeg s{px, py, ex, ey};
+        if (Tame(s))
+            grid_.Append(k, grid_.Cells(Widened(s)));
+        else
+            MarkWild(k);
+    }
+
+    void MarkWild(int j) {
+        const auto w = std::lower_bound(wild_.begin(), wild_.end(), j);
+        if (w == wild_.end() || *w != j) wild_.insert(w, j);
+    }
+
+    TJGdata& jg_;
+    std::vector<TJwwEntLine>& lines_;
+    const bool curves_;
+    const int n0_;  // lines as read; the rest are pieces
+    std::vector<int> origin_;
+    std::vector<std::uint8_t> cutBefore_;  // per original line
+    TCutGrid grid_;
+    std::vector<int> wild_;
+    int liveAtLayout_ = 0;
+    TPairPoints pairs_;
+    TCutPoints cuts_;
+    std::vector<int> cand_;
+    // The outer line of the current step, as a working copy.
+    TSeg a_{};
+    TCutBox aBox_{};
+    bool aTame_ = false;
+    int oi_ = 0;
+};
+
+}  // namespace
+
+TCutTuning& CutTuning() {
+    static TCutTuning tuning;
+    return tuning;
+}
+
+bool IsTargetLine(const TJwwEntLine& line, bool curves) {
+    return (line.att.Attr & 4) == 0 && (line.CrvNo <= 0 || curves);
+}
+
+int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
+    TLoopStatus progress(status);
+    int sum = 0;
+    for (int i = 0; i < jg.EntLineN; ++i) {
+        progress.Step(u"対象線分数算出中(", i + 1, jg.EntLineN);
+        if (IsTargetLine(jg.EntLine[static_cast<std::size_t>(i)], curves)) ++sum;
+    }
+    progress.Finish();
+    return sum;
+}
+
+int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
+    TLoopStatus progress(status);
+    const std::vector<TJwwEntLine>& lines = jg.EntLine;
+    const int n = jg.EntLineN;
+    auto target = [&](int j) { return IsTargetLine(lines[static_cast<std::size_t>(j)], curves); };
+    TCutGrid grid;
+    std::vector<int> wild;
+    std::vector<int> cand;
+    if (n >= 2) LayGrid(grid, wild, lines, -1, n, target);
+    int sum = 0;
+    for (int i = 0; i <= n - 2; ++i) {
+        progress.Step(u"交点数算出中(", i + 1, n);
+        if (!target(i)) continue;
+        const TSeg a = SegOf(lines[static_cast<std::size_t>(i)]);
+        const TCutBox aBox = Widened(a);
+        const bool aTame = Tame(a);
+        auto test = [&](int j) {
+            const TSeg b = SegOf(lines[static_cast<std::size_t>(j)]);
+            if (aTame && Tame(b) && Apart(aBox, Widened(b))) return;
+            double px, py;
+            if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
+            if (!Finite(px, py)) return;
+            if (!AtEnd(px, py, a) || !AtEnd(px, py, b)) ++sum;
+        };
+        if (aTame) {
+            Gather(grid, wild, grid.Cells(aBox), i, n, cand);
+            for (int j : cand) test(j);
+        } else {
+            for (int j = i + 1; j < n; ++j)
+                if (target(j)) test(j);
+        }
+    }
+    progress.Finish();
+    return sum;
+}
+
+void CutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status) {
+    TLoopStatus progress(status);
+    progress.Text(u"線分データ参照中です");
+    if (jg.EntLineN % 1000 == 1) jg.EntLine.resize(static_cast<std::size_t>(jg.EntLineN) + 999);
+    {
+        TCutPass pass(jg, curves);
+        pass.Run(progress);
+    }
+    progress.Finish();
+    jg.EntLine.resize(static_cast<std::size_t>(jg.EntLineN));
+}

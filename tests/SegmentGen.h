@@ -1,0 +1,47 @@
+// Seeded selections of line segments for the cutting tests and benchmarks.
+#pragma once
+
+#include <cstdint>
+
+#include "JwwGaibu.h"
+
+// splitmix64: the same numbers on every platform and library.
+class TRng {
+public:
+    explicit TRng(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next();
+    double Uniform();                           // [0, 1)
+    double Range(double lo, double hi);         // [lo, hi)
+    int Below(int n);                           // 0 .. n - 1
+    bool Chance(double p) { return Uniform() < p; }
+
+private:
+    std::uint64_t state_;
+};
+
+// Adds a line segment the way the reader does: index entry, then the list
+// grown by its block rule.
+void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2,
+             const TJwwEntAttr& att = {}, int crvNo = 0);
+
+// n segments of length L and random direction, centred uniformly in a square
+// of side 100000. L is chosen so that a segment crosses `crossings` others on
+// average (2 n L^2 / (pi W^2) = crossings, edges of the square neglected): the
+// crossing count of the selection is then about n * crossings / 2.
+void MakeSparse(TJGdata& jg, int n, std::uint64_t seed, double crossings = 3.0);
+
+// h horizontal and v vertical lines, each across the whole drawing, evenly
+// spread with some jitter, in shuffled order: about h * v crossings.
+void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed);
+
+// About n lines in a small square built to meet the tolerances: near-vertical
+// lines and near-parallel pairs at the snapping band's edges, T-junctions and
+// crossings just beyond an end (within 1e-10 and within 1e-8), shared end
+// points, fans of lines through nearly one point at shallow angles,
+// zero-length lines, collinear overlaps and copies, lattice lines with exact
+// crossings, lines of curves and lines with attribute bit 4. With wild set, a
+// few lines get coordinates far beyond any drawing (1e150, infinity). The
+// square has side `side` and its corner at (origin, origin); a tiny side puts
+// the tolerances on the scale of the spatial index's cells.
+void MakeTricky(TJGdata& jg, int n, std::uint64_t seed, bool wild = false, double side = 10,
+                double origin = 0);

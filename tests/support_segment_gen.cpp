@@ -1,0 +1,281 @@
+#include "SegmentGen.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+std::uint64_t TRng::Next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+double TRng::Uniform() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+double TRng::Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+
+int TRng::Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+
+void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2, const TJwwEntAttr& att,
+             int crvNo) {
+    jg.SetEntNo(ynLine, jg.EntLineN);
+    ++jg.EntLineN;
+    GrowByBlock(jg.EntLine, jg.EntLineN);
+    TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(jg.EntLineN) - 1];
+    l.att = att;
+    l.CrvNo = crvNo;
+    l.x1 = x1;
+    l.y1 = y1;
+    l.x2 = x2;
+    l.y2 = y2;
+}
+
+namespace {
+
+constexpr double kSide = 100000.0;
+
+TJwwEntAttr PlainAttr(TRng& rng) {
+    TJwwEntAttr a;
+    a.LGrp = rng.Below(16);
+    a.Lay = rng.Below(16);
+    a.Col = 1 + rng.Below(9);
+    a.Ltp = 1 + rng.Below(9);
+    return a;
+}
+
+}  // namespace
+
+void MakeSparse(TJGdata& jg, int n, std::uint64_t seed, double crossings) {
+    TRng rng(seed);
+    const double len = kSide * std::sqrt(crossings * std::numbers::pi / (2.0 * n));
+    for (int k = 0; k < n; ++k) {
+        const double cx = rng.Range(0, kSide), cy = rng.Range(0, kSide);
+        const double t = rng.Range(0, std::numbers::pi);
+        const double dx = 0.5 * len * std::cos(t), dy = 0.5 * len * std::sin(t);
+        AddLine(jg, cx - dx, cy - dy, cx + dx, cy + dy, PlainAttr(rng));
+    }
+}
+
+void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed) {
+    TRng rng(seed);
+    struct L { double x1, y1, x2, y2; };
+    std::vector<L> lines;
+    const double sh = kSide / h, sv = kSide / v;
+    for (int k = 0; k < h; ++k) {
+        const double y = (k + 0.5 + rng.Range(-0.3, 0.3)) * sh;
+        lines.push_back({rng.Range(-50, -10), y, kSide + rng.Range(10, 50), y});
+    }
+    for (int k = 0; k < v; ++k) {
+        const double x = (k + 0.5 + rng.Range(-0.3, 0.3)) * sv;
+        lines.push_back({x, rng.Range(-50, -10), x, kSide + rng.Range(10, 50)});
+    }
+    for (std::size_t k = lines.size(); k > 1; --k)
+        std::swap(lines[k - 1], lines[static_cast<std::size_t>(rng.Below(static_cast<int>(k)))]);
+    for (const L& l : lines) AddLine(jg, l.x1, l.y1, l.x2, l.y2, PlainAttr(rng));
+}
+
+namespace {
+
+// Builds the tricky selection feature by feature, each feature placed
+// against lines already made.
+class TTricky {
+public:
+    TTricky(TJGdata& jg, std::uint64_t seed, bool wild, double side, double origin)
+        : jg_(jg), rng_(seed), wild_(wild), side_(side), origin_(origin) {}
+
+    void Feature() {
+        switch (rng_.Below(13)) {
+            case 0: Random(); break;
+            case 1: Lattice(); break;
+            case 2: NearVertical(); break;
+            case 3: NearParallel(); break;
+            case 4: TJunction(); break;
+            case 5: SharedEnd(); break;
+            case 6: Fan(); break;
+            case 7: ZeroLength(); break;
+            case 8: JustOutside(); break;
+            case 9: Collinear(); break;
+            case 10: Copy(); break;
+            case 11: Random(); break;
+            default: Wild(); break;
+        }
+    }
+
+private:
+    struct P { double x, y; };
+
+    // Lengths below are for a square of side 10.
+    double Unit() const { return side_ / 10; }
+
+    double Coord() {
+        // Some coordinates exact in binary, so that crossings coincide.
+        if (rng_.Chance(0.3)) return origin_ + rng_.Below(81) / 8.0 * Unit();
+        return origin_ + rng_.Range(0, 10) * Unit();
+    }
+
+    void Add(double x1, double y1, double x2, double y2) {
+        TJwwEntAttr a;
+        a.Col = 1 + rng_.Below(9);
+        a.Lay = rng_.Below(16);
+        const int bits[] = {0, 0, 0, 1, 2, 8, 16, 4, 4 | 1};
+        a.Attr = bits[rng_.Below(9)];
+        const int crv = rng_.Chance(0.15) ? 1 + rng_.Below(3) : 0;
+        AddLine(jg_, x1, y1, x2, y2, a, crv);
+    }
+
+    bool Pick(P& a, P& b) {
+        if (jg_.EntLineN == 0) return false;
+        const TJwwEntLine& l = jg_.EntLine[static_cast<std::size_t>(rng_.Below(jg_.EntLineN))];
+        a = {l.x1, l.y1};
+        b = {l.x2, l.y2};
+        return true;
+    }
+
+    P On(P a, P b, double t) { return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)}; }
+
+    // Offsets around the two tolerances, both signs.
+    double Tiny() {
+        const double v[] = {0, 1e-12, 5e-11, 1e-10, 1.0001e-10, 3e-10, 2e-9, 5e-9, 9.9e-9, 1e-8, 1.01e-8, 2e-8};
+        const double d = v[rng_.Below(12)];
+        return rng_.Chance(0.5) ? d : -d;
+    }
+
+    void Random() { Add(Coord(), Coord(), Coord(), Coord()); }
+
+    void Lattice() {
+        const double u = Unit();
+        const double c = origin_ + rng_.Below(11) * u, a = origin_ + rng_.Below(11) * u,
+                     b = origin_ + rng_.Below(11) * u;
+        if (rng_.Chance(0.5))
+            Add(a, c, b, c);
+        else
+            Add(c, a, c, b);
+    }
+
+    // x1 - x2 at the edges of the band that counts as vertical.
+    void NearVertical() {
+        const double edges[] = {-1.5e-8, 0.5e-8, -1e-8, 1e-8, 0.0, -2e-8, 1.5e-8};
+        const double x1 = Coord();
+        double x2 = x1 - edges[rng_.Below(7)];
+        for (int k = rng_.Below(7) - 3; k != 0; k += k > 0 ? -1 : 1)
+            x2 = std::nextafter(x2, k > 0 ? HUGE_VAL : -HUGE_VAL);
+        Add(x1, Coord(), x2, Coord());
+    }
+
+    // A line whose slope differs from an existing one's near the band edges.
+    void NearParallel() {
+        P a, b;
+        if (!Pick(a, b) || std::fabs(b.x - a.x) < 1e-7 * Unit()) return Random();
+        const double m = (b.y - a.y) / (b.x - a.x);
+        const double deltas[] = {0.5e-8, -1.5e-8, 0.4999e-8, 0.5001e-8, -1.4999e-8, -1.5001e-8, 0.0};
+        const double mn = m + deltas[rng_.Below(7)];
+        const P c = On(a, b, rng_.Range(-0.2, 1.2));
+        const double w = rng_.Range(0.5, 6) * Unit();
+        Add(c.x - w, c.y - mn * w + Tiny(), c.x + w, c.y + mn * w);
+    }
+
+    // The end of a new line on (or near) an existing one.
+    void TJunction() {
+        P a, b;
+        if (!Pick(a, b)) return Random();
+        const P q = On(a, b, rng_.Chance(0.2) ? 0.5 : rng_.Uniform());
+        const double t = rng_.Range(0, 2 * std::numbers::pi), len = rng_.Range(0.1, 5) * Unit();
+        const double ux = std::cos(t), uy = std::sin(t), e = Tiny();
+        const P end{q.x + e * ux, q.y + e * uy};
+        if (rng_.Chance(0.5))
+            Add(end.x + len * ux, end.y + len * uy, end.x, end.y);
+        else
+            Add(end.x, end.y, end.x + len * ux, end.y + len * uy);
+    }
+
+    void SharedEnd() {
+        P a, b;
+        if (!Pick(a, b)) return Random();
+        const P s = rng_.Chance(0.5) ? a : b;
+        if (rng_.Chance(0.5))
+            Add(s.x, s.y, Coord(), Coord());
+        else
+            Add(Coord(), Coord(), s.x, s.y);
+    }
+
+    // Three to six lines through nearly one point at shallow angles.
+    void Fan() {
+        const P c{Coord(), Coord()};
+        const double base = rng_.Range(0, std::numbers::pi);
+        const double steps[] = {1e-3, 1e-5, 1e-7, 1e-9};
+        const double step = steps[rng_.Below(4)];
+        const int k = 3 + rng_.Below(4);
+        for (int i = 0; i < k; ++i) {
+            const double t = base + i * step;
+            const double r1 = rng_.Range(0.2, 4) * Unit(), r2 = rng_.Range(0.2, 4) * Unit();
+            const double jx = Tiny() * 0.1, jy = Tiny() * 0.1;
+            Add(c.x + jx - r1 * std::cos(t), c.y + jy - r1 * std::sin(t),
+                c.x + jx + r2 * std::cos(t), c.y + jy + r2 * std::sin(t));
+        }
+    }
+
+    void ZeroLength() {
+        P a, b;
+        P q{Coord(), Coord()};
+        if (Pick(a, b)) {
+            const int k = rng_.Below(3);
+            q = k == 0 ? On(a, b, rng_.Uniform()) : k == 1 ? a : On(a, b, 0.5);
+        }
+        Add(q.x, q.y, q.x, q.y);
+    }
+
+    // A line crossing the carrying line of an existing one just beyond its end.
+    void JustOutside() {
+        P a, b;
+        if (!Pick(a, b)) return Random();
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        if (len < 1e-7 * Unit()) return Random();
+        const double e = std::fabs(Tiny());
+        const P q{b.x + e * dx / len, b.y + e * dy / len};
+        const double t = rng_.Range(0, std::numbers::pi), r = rng_.Range(0.2, 3) * Unit();
+        Add(q.x - r * std::cos(t), q.y - r * std::sin(t), q.x + r * std::cos(t), q.y + r * std::sin(t));
+    }
+
+    void Collinear() {
+        P a, b;
+        if (!Pick(a, b)) return Random();
+        const double s = rng_.Range(-0.6, 0.6), u = rng_.Range(0.3, 1.4);
+        const P c = On(a, b, s), d = On(a, b, s + u);
+        Add(c.x, c.y, d.x, d.y);
+    }
+
+    void Copy() {
+        P a, b;
+        if (!Pick(a, b)) return Random();
+        if (rng_.Chance(0.5))
+            Add(a.x, a.y, b.x, b.y);
+        else
+            Add(b.x, b.y, a.x, a.y);
+    }
+
+    void Wild() {
+        if (!wild_ || !rng_.Chance(0.2)) return Random();
+        const double far[] = {1e150, -1e150, std::numeric_limits<double>::infinity(), 1e300};
+        const double w = far[rng_.Below(4)];
+        switch (rng_.Below(3)) {
+            case 0: Add(Coord(), Coord(), w, Coord()); break;
+            case 1: Add(Coord(), w, Coord(), Coord()); break;
+            default: Add(-w, Coord(), w, Coord()); break;
+        }
+    }
+
+    TJGdata& jg_;
+    TRng rng_;
+    bool wild_;
+    double side_, origin_;
+};
+
+}  // namespace
+
+void MakeTricky(TJGdata& jg, int n, std::uint64_t seed, bool wild, double side, double origin) {
+    TTricky t(jg, seed, wild, side, origin);
+    const int start = jg.EntLineN;
+    while (jg.EntLineN - start < n) t.Feature();
+}

@@ -1,0 +1,131 @@
+// The counts and the cutting pass against the plain quadratic loops, on many
+// seeded selections built to meet the tolerances: the line list, the entity
+// index, the counts and every status text must be the same, bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "CuttingOracle.h"
+#include "CutTuning.h"
+#include "Cutting.h"
+#include "SegmentGen.h"
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string Describe(const TJwwEntLine& l) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "crv %d attr %d col %d (%.17g, %.17g)-(%.17g, %.17g)", l.CrvNo,
+                  l.att.Attr, l.att.Col, l.x1, l.y1, l.x2, l.y2);
+    return buf;
+}
+
+// Fills the model; called twice to get two equal models.
+using TMake = std::function<void(TJGdata&)>;
+
+void ExpectSameModel(const TJGdata& fast, const TJGdata& oracle) {
+    ASSERT_EQ(fast.EntLineN, oracle.EntLineN);
+    ASSERT_EQ(fast.EntLine.size(), oracle.EntLine.size());
+    for (int k = 0; k < fast.EntLineN; ++k) {
+        const TJwwEntLine& a = fast.EntLine[k];
+        const TJwwEntLine& b = oracle.EntLine[k];
+        const bool same = a.att.IPNo == b.att.IPNo && a.att.LGrp == b.att.LGrp &&
+                          a.att.Lay == b.att.Lay && a.att.Col == b.att.Col &&
+                          a.att.Ltp == b.att.Ltp && a.att.Wid == b.att.Wid &&
+                          a.att.Attr == b.att.Attr && a.CrvNo == b.CrvNo && SameBits(a.x1, b.x1) &&
+                          SameBits(a.y1, b.y1) && SameBits(a.x2, b.x2) && SameBits(a.y2, b.y2);
+        ASSERT_TRUE(same) << "line " << k << "\n fast:   " << Describe(a)
+                          << "\n oracle: " << Describe(b);
+    }
+    ASSERT_EQ(fast.EntN, oracle.EntN);
+    ASSERT_EQ(fast.EntNo.size(), oracle.EntNo.size());
+    for (int k = 0; k < fast.EntN; ++k) {
+        ASSERT_EQ(fast.EntNo[k].yn, oracle.EntNo[k].yn) << "entry " << k;
+        ASSERT_EQ(fast.EntNo[k].no, oracle.EntNo[k].no) << "entry " << k;
+    }
+}
+
+void CheckAgainstOracle(const TMake& make, bool curves) {
+    TJGdata fast, oracle;
+    make(fast);
+    make(oracle);
+    TRecordingStatus fs, os;
+    EXPECT_EQ(CountTargetLines(fast, curves, fs), OracleCountTargetLines(oracle, curves, os));
+    EXPECT_EQ(CountCrossings(fast, curves, fs), OracleCountCrossings(oracle, curves, os));
+    CutAtCrossings(fast, curves, fs);
+    ASSERT_TRUE(OracleCutAtCrossings(oracle, curves, os));
+    ExpectSameModel(fast, oracle);
+    ASSERT_EQ(fs.texts, os.texts);
+}
+
+// Sets the grid's tuning for one test and puts it back afterwards.
+class TTuningScope {
+public:
+    TTuningScope(double cellsPerLine, int relayoutSlack) : saved_(CutTuning()) {
+        CutTuning().cellsPerLine = cellsPerLine;
+        CutTuning().relayoutSlack = relayoutSlack;
+    }
+    ~TTuningScope() { CutTuning() = saved_; }
+
+private:
+    TCutTuning saved_;
+};
+
+#if JWCUT_SLOW_TESTS
+constexpr int kCases = 1000;
+#else
+constexpr int kCases = 100;
+#endif
+
+// Seeds `first` .. `first + count - 1` of the tricky selections in a square of
+// the given side; every eleventh has wild lines, every other one cuts curves.
+void RunTricky(int first, int count, double side, double origin) {
+    for (int seed = first; seed < first + count; ++seed) {
+        const int n = 4 + seed % 100;
+        const bool wild = seed % 11 == 0;
+        SCOPED_TRACE("side " + std::to_string(side) + " seed " + std::to_string(seed) + " n " +
+                     std::to_string(n));
+        CheckAgainstOracle([&](TJGdata& jg) { MakeTricky(jg, n, seed, wild, side, origin); },
+                           seed % 2 == 0);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(CuttingDiff, TrickySelections) { RunTricky(1, kCases, 10, 0); }
+
+// So small a drawing that stretched lines cross cell borders, far from 0 so
+// that the coordinates' rounding is coarse.
+TEST(CuttingDiff, TrickySelectionsNearTheGrid) { RunTricky(5001, kCases / 2, 1e-5, 1000); }
+
+// Cells about as wide as the crossing tolerance: lines and pieces stretched
+// into further cells must still be found, as must the outer line's.
+TEST(CuttingDiff, CellsAsFineAsTheTolerance) {
+    TTuningScope tuning(3000, 4096);
+    RunTricky(10001, kCases / 4, 1e-6, 0);
+}
+
+// The grid laid out anew before every outer line, from the lines' current ends.
+TEST(CuttingDiff, RelayoutBeforeEveryLine) {
+    TTuningScope tuning(30, -1000000000);
+    RunTricky(20001, kCases / 4, 1e-6, 0);
+}
+
+TEST(CuttingDiff, SparseAndGridDrawings) {
+    const int n = JWCUT_SLOW_TESTS ? 3000 : 600;
+    for (int seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CheckAgainstOracle([&](TJGdata& jg) { MakeSparse(jg, n, seed); }, false);
+        CheckAgainstOracle([&](TJGdata& jg) { MakeGridDrawing(jg, n / 50, n / 60, seed); }, false);
+        // Curves, bit 4 and near-tolerance features scattered through it.
+        CheckAgainstOracle([&](TJGdata& jg) {
+            MakeSparse(jg, n / 2, seed);
+            MakeTricky(jg, 50, seed, false, 100000, 0);
+            MakeGridDrawing(jg, 10, 10, seed);
+        }, seed == 2);
+    }
+}
+
+}  // namespace
