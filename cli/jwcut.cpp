@@ -65,7 +65,7 @@ std::string WhyNotRead(platform::ReadStatus st, const std::u16string& path) {
         case platform::ReadStatus::Missing:
             return IsFolder(path) ? "is a folder, not an exchange file" : "no such file";
         case platform::ReadStatus::Unreadable:
-            return "cannot be read (permission denied or in use)";
+            return "cannot be read (permission denied, in use, or too large to hold)";
         case platform::ReadStatus::Undecodable:
             return HoldsNoRecord(path)
                        ? "holds no record (empty file)"
