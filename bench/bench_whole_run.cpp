@@ -85,6 +85,20 @@ TChildRun RunChild(const std::vector<std::string>& command) {
     return r;
 }
 
+// Peak resident set since the last ResetPeak, in MiB (Linux: VmHWM, reset
+// through clear_refs), so each step's own peak can be told apart.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMiB() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
 }  // namespace
 
 // --generate N PATH: writes the file and prints what it holds.
@@ -155,24 +169,37 @@ int main(int argc, char** argv) {
     // The same steps in this process, timed one by one.
     if (!freshCopy()) return 1;
     TNullStatus quiet;
+    double peak[5];
+    ResetPeak();
     const auto t0 = Clock::now();
     auto run = std::make_unique<TRunSequence>();
     run->Open(U16(file));
     const auto t1 = Clock::now();
+    peak[0] = PeakMiB();
+    ResetPeak();
     TCounts counts = run->Count(false, quiet);
     const auto t2 = Clock::now();
+    peak[1] = PeakMiB();
+    ResetPeak();
     CutAtCrossings(run->JG, false, quiet);
     const auto t3 = Clock::now();
+    peak[2] = PeakMiB();
+    ResetPeak();
     run->JG.SendMem(u"hd");
     run->JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     const auto t4 = Clock::now();
+    peak[3] = PeakMiB();
+    ResetPeak();
     const bool saved = run->JG.SaveTempFile(U16(file));
     const auto t5 = Clock::now();
+    peak[4] = PeakMiB();
     run.reset();
     const auto t6 = Clock::now();
     std::printf("steps: read %.3f s, count %.3f s, cut %.3f s, emit %.3f s, save %.3f s, free %.3f s\n",
                 Seconds(t0, t1), Seconds(t1, t2), Seconds(t2, t3), Seconds(t3, t4), Seconds(t4, t5),
                 Seconds(t5, t6));
+    std::printf("peak RSS within each step (MiB): read %.0f, count %.0f, cut %.0f, emit %.0f, save %.0f\n",
+                peak[0], peak[1], peak[2], peak[3], peak[4]);
     std::printf("counts: selected %d, targets %d, crossings %d (%.2f per target segment); saved %s\n",
                 counts.selected, counts.targets, counts.crossings,
                 counts.targets ? 2.0 * counts.crossings / counts.targets : 0.0, saved ? "yes" : "NO");
