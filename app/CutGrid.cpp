@@ -8,6 +8,15 @@ namespace {
 // Enough for the densest selection we expect; more cells only cost memory.
 constexpr std::size_t kMaxCells = std::size_t{1} << 22;
 
+// Cells that a prefetch hint covers at most (long lines span many).
+constexpr int kPrefetchCells = 8;
+
+inline void Prefetch([[maybe_unused]] const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#endif
+}
+
 }  // namespace
 
 void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
@@ -144,6 +153,30 @@ void TCutGrid::Collect(const TCellRange& r, int lo, int hi, std::vector<int>& ou
                 for (int e : late_.at(c))
                     if (lo < e && e < hi) out.push_back(e);
             }
+        }
+    }
+}
+
+void TCutGrid::PrefetchHeads(const TCellRange& r) const {
+    int left = kPrefetchCells;
+    for (int cy = r.cy0; cy <= r.cy1; ++cy) {
+        for (int cx = r.cx0; cx <= r.cx1; ++cx) {
+            if (--left < 0) return;
+            const std::size_t c = static_cast<std::size_t>(Cell(cx, cy));
+            Prefetch(&head_[c]);
+            Prefetch(&start_[c]);
+        }
+    }
+}
+
+void TCutGrid::PrefetchEntries(const TCellRange& r) const {
+    int left = kPrefetchCells;
+    for (int cy = r.cy0; cy <= r.cy1; ++cy) {
+        for (int cx = r.cx0; cx <= r.cx1; ++cx) {
+            if (--left < 0) return;
+            const std::size_t c = static_cast<std::size_t>(Cell(cx, cy));
+            if (head_[c] >= 0) Prefetch(&chunks_[static_cast<std::size_t>(head_[c])]);
+            if (start_[c] > 0) Prefetch(&static_[start_[c] - 1]);
         }
     }
 }

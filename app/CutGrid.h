@@ -49,10 +49,15 @@ public:
     // unsorted and with repeats.
     void Collect(const TCellRange& r, int lo, int hi, std::vector<int>& out) const;
 
+    // Hints for a query coming soon: the cells' list heads two queries
+    // ahead, then the newest entries they point to one query ahead.
+    void PrefetchHeads(const TCellRange& r) const;
+    void PrefetchEntries(const TCellRange& r) const;
+
     std::size_t CellCount() const { return static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_); }
 
 private:
-    static constexpr int kChunk = 6;
+    static constexpr int kChunk = 14;
     struct TChunk {
         int prev;  // older chunk of the same cell, -1 at the end
         int n;

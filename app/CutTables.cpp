@@ -38,11 +38,12 @@ TPairPoints::TPairPoints(std::size_t expected) {
 }
 
 const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) const {
-    const std::uint64_t key = (std::uint64_t{a} << 32) | b;
-    for (std::size_t p = Mix(key) & mask_;; p = (p + 1) & mask_) {
-        const std::uint32_t s = slots_[p];
+    const std::uint64_t tag = Mix((std::uint64_t{a} << 32) | b) >> 32;
+    for (std::size_t p = tag & mask_;; p = (p + 1) & mask_) {
+        const std::uint64_t s = slots_[p];
         if (s == 0) return nullptr;
-        const TEntry& e = entries_[s - 1];
+        if ((s >> 32) != tag) continue;
+        const TEntry& e = entries_[(s & 0xffffffffu) - 1];
         if (e.a == a && e.b == b) return &e;
     }
 }
@@ -50,20 +51,21 @@ const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) c
 void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
     if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
     entries_.push_back(TEntry{a, b, px, py});
-    const std::uint64_t key = (std::uint64_t{a} << 32) | b;
-    std::size_t p = Mix(key) & mask_;
+    const std::uint64_t tag = Mix((std::uint64_t{a} << 32) | b) >> 32;
+    std::size_t p = tag & mask_;
     while (slots_[p] != 0) p = (p + 1) & mask_;
-    slots_[p] = static_cast<std::uint32_t>(entries_.size());
+    slots_[p] = (tag << 32) | entries_.size();
 }
 
 void TPairPoints::Grow() {
-    slots_.assign(slots_.size() * 2, 0);
+    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    old.swap(slots_);
     mask_ = slots_.size() - 1;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const std::uint64_t key = (std::uint64_t{entries_[i].a} << 32) | entries_[i].b;
-        std::size_t p = Mix(key) & mask_;
+    for (std::uint64_t s : old) {
+        if (s == 0) continue;
+        std::size_t p = (s >> 32) & mask_;
         while (slots_[p] != 0) p = (p + 1) & mask_;
-        slots_[p] = static_cast<std::uint32_t>(i + 1);
+        slots_[p] = s;
     }
 }
 

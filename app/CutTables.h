@@ -31,7 +31,9 @@ public:
 
 private:
     void Grow();
-    std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free
+    // (hash high half << 32) | (entry number + 1); 0 when free. The slot's
+    // place comes from the high half, so growing reads no entries.
+    std::vector<std::uint64_t> slots_;
     std::vector<TEntry> entries_;
     std::size_t mask_ = 0;
 };

@@ -65,6 +65,15 @@ bool AtEnd(double px, double py, const TSeg& s) {
     return SamePoint(px, py, s.x1, s.y1) || SamePoint(px, py, s.x2, s.y2);
 }
 
+// Asks the memory for a line's end points ahead of their use.
+inline void PrefetchLine([[maybe_unused]] const std::vector<TJwwEntLine>& lines, [[maybe_unused]] int j) {
+#if defined(__GNUC__)
+    const TJwwEntLine* l = &lines[static_cast<std::size_t>(j)];
+    __builtin_prefetch(&l->x1);
+    __builtin_prefetch(&l->y2);
+#endif
+}
+
 bool Finite(double px, double py) { return std::isfinite(px) && std::isfinite(py); }
 
 // Hands the loop texts to the status display when it wants one, and makes
@@ -173,10 +182,19 @@ public:
           curves_(curves),
           n0_(jg.EntLineN),
           origin_(static_cast<std::size_t>(jg.EntLineN)),
+          partner_(static_cast<std::size_t>(jg.EntLineN), -1),
           cutBefore_(static_cast<std::size_t>(jg.EntLineN), 0),
           pairs_(static_cast<std::size_t>(jg.EntLineN)),
           cuts_(jg.EntLine, origin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {
         for (int k = 0; k < n0_; ++k) origin_[static_cast<std::size_t>(k)] = k;
+        // Room for the pieces of a selection with a few crossings per line,
+        // so that the lists are not copied while they grow. Capacity that is
+        // never written costs address space only.
+        const std::size_t room = 6 * static_cast<std::size_t>(n0_) + 1000;
+        lines_.reserve(room);
+        jg_.EntNo.reserve(static_cast<std::size_t>(jg_.EntN) + room);
+        origin_.reserve(room);
+        partner_.reserve(room);
     }
 
     void Run(TLoopStatus& progress) {
@@ -187,11 +205,33 @@ public:
             // Pieces crowd the cells: lay the grid out anew, finer, for the
             // lines still to come.
             if (jg_.EntLineN - i > 2 * liveAtLayout_ + CutTuning().relayoutSlack) Relayout(i);
+            PrefetchCells(i);
             Outer(i);
         }
     }
 
 private:
+    // The candidates' records are scattered over the line list: ask for them
+    // a few tests ahead.
+    static constexpr std::size_t kAhead = 6;
+    void Prefetch(int j) const { PrefetchLine(lines_, j); }
+
+    // The outer lines come in no spatial order: ask for the cells of the
+    // next ones ahead of time.
+    void PrefetchCells(int i) const {
+        for (int d = 1; d <= 2; ++d) {
+            const std::size_t k = static_cast<std::size_t>(i + d);
+            if (k >= static_cast<std::size_t>(jg_.EntLineN)) return;
+            const TSeg s = SegOf(lines_[k]);
+            if (!Tame(s)) continue;
+            const TCellRange r = grid_.Cells(Widened(s));
+            if (d == 1)
+                grid_.PrefetchEntries(r);
+            else
+                grid_.PrefetchHeads(r);
+        }
+    }
+
     bool Target(int j) const { return IsTargetLine(lines_[static_cast<std::size_t>(j)], curves_); }
 
     // Indexes the lines after i; lines up to i are never examined again as
@@ -212,6 +252,7 @@ private:
             TCellRange r = grid_.Cells(aBox_);
             Gather(grid_, wild_, r, i, nStart, cand_);
             for (std::size_t k = 0; k < cand_.size();) {
+                if (k + kAhead < cand_.size()) Prefetch(cand_[k + kAhead]);
                 j = cand_[k++];
                 if (!Test(i, j)) continue;
                 if (!aTame_) break;
@@ -235,21 +276,35 @@ private:
     // both at their crossing. True when line i changed.
     bool Test(int i, int j) {
         const std::size_t uj = static_cast<std::size_t>(j);
-        const int oj = origin_[uj];
-        if (oj == oi_) return false;
         const TSeg b = SegOf(lines_[uj]);
         const bool bTame = Tame(b);
         if (aTame_ && bTame && Apart(aBox_, Widened(b))) return false;
+        const int oj = origin_[uj];
+        if (oj == oi_) return false;
 
         const std::uint32_t lo = static_cast<std::uint32_t>(std::min(oi_, oj));
         const std::uint32_t hi = static_cast<std::uint32_t>(std::max(oi_, oj));
         double px, py;
-        // Two lines as read meet here for the first time: every test of
-        // their pieces comes later.
-        const TPairPoints::TEntry* known = (i >= n0_ || j >= n0_) ? pairs_.Find(lo, hi) : nullptr;
+        // The pair's point, if it has one. A piece cut off because of the
+        // other line starts at it. Two lines as read meet here for the first
+        // time: every test of their pieces comes later.
+        bool known = false;
+        if (partner_[uj] == oi_) {
+            known = true;
+            px = b.x1;
+            py = b.y1;
+        } else if (partner_[static_cast<std::size_t>(i)] == oj) {
+            known = true;
+            px = a_.x1;
+            py = a_.y1;
+        } else if (i >= n0_ || j >= n0_) {
+            if (const TPairPoints::TEntry* e = pairs_.Find(lo, hi)) {
+                known = true;
+                px = e->px;
+                py = e->py;
+            }
+        }
         if (known) {
-            px = known->px;
-            py = known->py;
             if (!CrossPointInBounds(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py))
                 return false;
         } else {
@@ -265,7 +320,7 @@ private:
             TJwwEntLine& li = lines_[static_cast<std::size_t>(i)];
             li.x2 = px;
             li.y2 = py;
-            Append(i, px, py, ex, ey);
+            Append(i, oj, px, py, ex, ey);
             a_.x2 = px;
             a_.y2 = py;
             aBox_ = Widened(a_);
@@ -276,7 +331,7 @@ private:
             TJwwEntLine& lj = lines_[uj];
             lj.x2 = px;
             lj.y2 = py;
-            Append(j, px, py, b.x2, b.y2);
+            Append(j, oi_, px, py, b.x2, b.y2);
             // Line j is tested again later: keep it listed in every cell its
             // box touches now.
             const TSeg nb{b.x1, b.y1, px, py};
@@ -300,8 +355,9 @@ private:
         return true;
     }
 
-    // Appends the piece (px, py)-(ex, ey) of line `parent`.
-    void Append(int parent, double px, double py, double ex, double ey) {
+    // Appends the piece (px, py)-(ex, ey) of line `parent`, cut off at the
+    // crossing with original line `by`.
+    void Append(int parent, int by, double px, double py, double ex, double ey) {
         const TJwwEntLine& p = lines_[static_cast<std::size_t>(parent)];
         const TJwwEntAttr att = p.att;
         const int crv = p.CrvNo;
@@ -318,6 +374,7 @@ private:
         nl.x2 = ex;
         nl.y2 = ey;
         origin_.push_back(o);
+        partner_.push_back(by);
         const TSeg s{px, py, ex, ey};
         if (Tame(s))
             grid_.Append(k, grid_.Cells(Widened(s)));
@@ -335,6 +392,9 @@ private:
     const bool curves_;
     const int n0_;  // lines as read; the rest are pieces
     std::vector<int> origin_;
+    // For a piece, the original line at whose crossing it was cut off; the
+    // piece starts at the point of that pair. -1 for the lines as read.
+    std::vector<int> partner_;
     std::vector<std::uint8_t> cutBefore_;  // per original line
     TCutGrid grid_;
     std::vector<int> wild_;
@@ -383,6 +443,14 @@ int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
     int sum = 0;
     for (int i = 0; i <= n - 2; ++i) {
         progress.Step(u"交点数算出中(", i + 1, n);
+        for (int d = 1; d <= 2 && i + d < n; ++d) {
+            const TSeg s = SegOf(lines[static_cast<std::size_t>(i + d)]);
+            if (!Tame(s)) continue;
+            if (d == 1)
+                grid.PrefetchEntries(grid.Cells(Widened(s)));
+            else
+                grid.PrefetchHeads(grid.Cells(Widened(s)));
+        }
         if (!target(i)) continue;
         const TSeg a = SegOf(lines[static_cast<std::size_t>(i)]);
         const TCutBox aBox = Widened(a);
@@ -397,7 +465,10 @@ int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
         };
         if (aTame) {
             Gather(grid, wild, grid.Cells(aBox), i, n, cand);
-            for (int j : cand) test(j);
+            for (std::size_t k = 0; k < cand.size(); ++k) {
+                if (k + 6 < cand.size()) PrefetchLine(lines, cand[k + 6]);
+                test(cand[k]);
+            }
         } else {
             for (int j = i + 1; j < n; ++j)
                 if (target(j)) test(j);
