@@ -1,0 +1,198 @@
+// Times the counts and the cutting pass on seeded selections, side by side
+// with the quadratic loops of the tests and, where installed, other
+// libraries' noding of the same segments. Every measurement runs in a child
+// process of its own, so that its peak memory is its own.
+//
+//   bench_cutting            the full table (a few minutes)
+//   bench_cutting --quick    small sizes only
+//   bench_cutting --write-sparse N FILE
+//                            writes N sparse segments as an exchange file
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CuttingOracle.h"
+#include "CuttingPeers.h"
+#include "Cutting.h"
+#include "SegmentGen.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+struct TInput {
+    std::string name;
+    std::function<void(TJGdata&)> make;
+};
+
+// What one child measured; seconds < 0 means not run.
+struct TRun {
+    double count = -1, cut = -1;
+    long long crossings = 0, linesIn = 0, linesOut = 0;
+    long peakKb = 0;
+};
+
+// Runs fn in a child process; fn fills the numbers, the peak resident set of
+// the child is added here.
+TRun InChild(const std::function<void(TRun&)>& fn) {
+    int fd[2];
+    if (pipe(fd) != 0) return {};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fd[0]);
+        TRun r;
+        fn(r);
+        if (write(fd[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
+        _exit(0);
+    }
+    close(fd[1]);
+    TRun r;
+    const bool got = read(fd[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
+    close(fd[0]);
+    int status = 0;
+    rusage use{};
+    wait4(pid, &status, 0, &use);
+    if (!got) return {};
+    r.peakKb = use.ru_maxrss;
+    return r;
+}
+
+TRun Ours(const TInput& in) {
+    return InChild([&](TRun& r) {
+        TJGdata jg;
+        in.make(jg);
+        TNullStatus quiet;
+        r.linesIn = jg.EntLineN;
+        auto t0 = Clock::now();
+        r.crossings = CountCrossings(jg, false, quiet);
+        r.count = Since(t0);
+        t0 = Clock::now();
+        CutAtCrossings(jg, false, quiet);
+        r.cut = Since(t0);
+        r.linesOut = jg.EntLineN;
+    });
+}
+
+TRun Oracle(const TInput& in) {
+    return InChild([&](TRun& r) {
+        TJGdata jg;
+        in.make(jg);
+        TNullStatus quiet;
+        r.linesIn = jg.EntLineN;
+        auto t0 = Clock::now();
+        r.crossings = OracleCountCrossings(jg, false, quiet);
+        r.count = Since(t0);
+        t0 = Clock::now();
+        OracleCutAtCrossings(jg, false, quiet);
+        r.cut = Since(t0);
+        r.linesOut = jg.EntLineN;
+    });
+}
+
+[[maybe_unused]] std::vector<TPeerSegment> Segments(const TInput& in) {
+    TJGdata jg;
+    in.make(jg);
+    std::vector<TPeerSegment> s;
+    for (int k = 0; k < jg.EntLineN; ++k) {
+        const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
+        s.push_back({l.x1, l.y1, l.x2, l.y2});
+    }
+    return s;
+}
+
+void PrintOurs(const TInput& in, const TRun& r) {
+    std::printf("%-22s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f\n", in.name.c_str(), r.linesIn,
+                r.crossings, r.linesIn ? 2.0 * static_cast<double>(r.crossings) / static_cast<double>(r.linesIn) : 0.0,
+                r.linesOut, r.count, r.cut, r.count + r.cut, static_cast<double>(r.peakKb) / 1024);
+}
+
+int WriteSparse(int n, const char* file) {
+    TJGdata jg;
+    MakeSparse(jg, n, 1);
+    std::FILE* f = std::fopen(file, "wb");
+    if (!f) return 1;
+    for (int k = 0; k < jg.EntLineN; ++k) {
+        const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
+        std::fprintf(f, " %.17g %.17g %.17g %.17g\r\n", l.x1, l.y1, l.x2, l.y2);
+    }
+    return std::fclose(f) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--write-sparse") == 0) return WriteSparse(std::atoi(argv[2]), argv[3]);
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+
+    std::vector<TInput> inputs;
+    for (int n : quick ? std::vector<int>{10000, 100000} : std::vector<int>{10000, 100000, 1000000})
+        inputs.push_back({"sparse " + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }});
+    const int g = quick ? 300 : 1000;
+    inputs.push_back({"grid " + std::to_string(g) + "+" + std::to_string(g),
+                      [g](TJGdata& jg) { MakeGridDrawing(jg, g, g, 1); }});
+
+    std::printf("Sparse: segments of one length and random direction, each crossing 3 others on\n"
+                "average (crossings ~ 1.5 n). Grid: long horizontal and vertical lines across the\n"
+                "whole drawing, shuffled. Times in seconds; peak = the child process's peak RSS.\n\n");
+    std::printf("%-22s %9s %9s %5s %10s %9s %9s %9s %8s\n", "input", "lines", "crossings", "x/seg",
+                "lines out", "count", "cut", "count+cut", "peak MB");
+    std::vector<TRun> ours;
+    for (const TInput& in : inputs) {
+        ours.push_back(Ours(in));
+        PrintOurs(in, ours.back());
+    }
+
+    std::printf("\nThe quadratic loops (the tests' oracle) against ours on the same input:\n");
+    std::printf("%-22s %9s %9s %9s %9s %12s %12s\n", "input", "count", "cut", "ours", "ours cut", "ratio total",
+                "ratio cut");
+    for (int n : quick ? std::vector<int>{5000} : std::vector<int>{10000, 20000}) {
+        const TInput in{"sparse " + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
+        const TRun o = Oracle(in);
+        const TRun f = Ours(in);
+        std::printf("%-22s %9.3f %9.3f %9.4f %9.4f %11.0fx %11.0fx%s\n", in.name.c_str(), o.count, o.cut,
+                    f.count + f.cut, f.cut, (o.count + o.cut) / (f.count + f.cut), o.cut / f.cut,
+                    o.linesOut == f.linesOut && o.crossings == f.crossings ? "" : "  (results differ!)");
+    }
+
+#if JWCUT_PEER_GEOS || JWCUT_PEER_BOOST
+    std::printf("\nOther libraries noding the same segments (input already built), against our\n"
+                "cutting pass and against our count + cut:\n");
+    std::printf("%-22s %-16s %9s %10s %9s %12s %14s %8s\n", "input", "library", "seconds", "crossings", "ours cut",
+                "ratio cut", "ratio count+cut", "peak MB");
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const TInput& in = inputs[k];
+        auto row = [&](const char* lib, const TRun& p) {
+            std::printf("%-22s %-16s %9.3f %10lld %9.3f %11.1fx %13.1fx %8.0f\n", in.name.c_str(), lib, p.cut,
+                        p.crossings, ours[k].cut, p.cut / ours[k].cut, p.cut / (ours[k].count + ours[k].cut),
+                        static_cast<double>(p.peakKb) / 1024);
+        };
+#if JWCUT_PEER_GEOS
+        row("GEOS MCIndex", InChild([&](TRun& r) {
+                const TPeerResult p = NodeWithGeos(Segments(in));
+                r.cut = p.seconds;
+                r.crossings = p.crossings;
+            }));
+#endif
+#if JWCUT_PEER_BOOST
+        row("Boost rtree", InChild([&](TRun& r) {
+                const TPeerResult p = NodeWithBoost(Segments(in));
+                r.cut = p.seconds;
+                r.crossings = p.crossings;
+            }));
+#endif
+    }
+#else
+    std::printf("\n(GEOS and Boost.Geometry not installed: no peer comparison.)\n");
+#endif
+    return 0;
+}
