@@ -22,9 +22,12 @@ std::uint64_t Bits(double d) {
     return u;
 }
 
+// Tables are filled to at most three quarters: each slot holds a fingerprint,
+// so a probe past a taken slot rarely reads more than the slot.
+bool Crowded(std::size_t used, std::size_t slots) { return (used + 1) * 4 > slots * 3; }
+
 std::size_t TableSize(std::size_t expected) {
-    // Load at most one half.
-    return std::bit_ceil(std::max<std::size_t>(expected * 2, 1024));
+    return std::bit_ceil(std::max<std::size_t>(expected * 4 / 3 + 1, 1024));
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) c
 }
 
 void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
-    if ((entries_.size() + 1) * 2 > slots_.size()) Grow();
+    if (Crowded(entries_.size(), slots_.size())) Grow();
     entries_.push_back(TEntry{a, b, px, py});
     const std::uint64_t tag = Mix((std::uint64_t{a} << 32) | b) >> 32;
     std::size_t p = tag & mask_;
@@ -71,9 +74,9 @@ void TPairPoints::Grow() {
 
 // ---- TCutPoints
 
-TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<int>& origin,
+TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<TLineKin>& kin,
                        std::size_t expected)
-    : lines_(lines), origin_(origin) {
+    : lines_(lines), kin_(kin) {
     slots_.assign(TableSize(expected), 0);
     mask_ = slots_.size() - 1;
 }
@@ -83,7 +86,7 @@ std::uint64_t TCutPoints::Hash(int o, double px, double py) {
 }
 
 bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBefore) {
-    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    if (Crowded(used_, slots_.size())) Grow();
     // The slot's place comes from the tag alone, so growing needs no lines.
     const std::uint64_t tag = Hash(o, px, py) >> 32;
     std::size_t p = tag & mask_;
@@ -93,7 +96,7 @@ bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBe
         if (seenBefore && (s >> 32) == tag) {
             const std::size_t k = static_cast<std::size_t>(s & 0xffffffffu) - 1;
             const TJwwEntLine& l = lines_[k];
-            if (origin_[k] == o && l.x1 == px && l.y1 == py) return true;
+            if (kin_[k].origin == o && l.x1 == px && l.y1 == py) return true;
         }
     }
     slots_[p] = (tag << 32) | (static_cast<std::uint64_t>(piece) + 1);

@@ -15,6 +15,15 @@
 
 #include "JwwGaibu.h"
 
+// Where a line of the cutting pass comes from: the line as read that it is a
+// piece of (itself for a line as read) and, for a piece, the original line at
+// whose crossing it was cut off (-1 for a line as read). A piece starts at the
+// crossing point of its two lines.
+struct TLineKin {
+    int origin;
+    int partner;
+};
+
 class TPairPoints {
 public:
     struct TEntry {
@@ -40,8 +49,8 @@ private:
 
 class TCutPoints {
 public:
-    // lines: the line list; origin: the original line of every line.
-    TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<int>& origin,
+    // lines: the line list; kin: the original line of every line.
+    TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<TLineKin>& kin,
                std::size_t expected = 0);
     // True when a piece of original line o already starts at (px, py), that is
     // when o was cut there before. Otherwise records that piece `piece`, about
@@ -53,7 +62,7 @@ private:
     static std::uint64_t Hash(int o, double px, double py);
     void Grow();
     const std::vector<TJwwEntLine>& lines_;
-    const std::vector<int>& origin_;
+    const std::vector<TLineKin>& kin_;
     // (hash high half << 32) | (piece + 1); 0 when free.
     std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;

@@ -181,20 +181,17 @@ public:
           lines_(jg.EntLine),
           curves_(curves),
           n0_(jg.EntLineN),
-          origin_(static_cast<std::size_t>(jg.EntLineN)),
-          partner_(static_cast<std::size_t>(jg.EntLineN), -1),
+          kin_(static_cast<std::size_t>(jg.EntLineN)),
           cutBefore_(static_cast<std::size_t>(jg.EntLineN), 0),
           pairs_(static_cast<std::size_t>(jg.EntLineN)),
-          cuts_(jg.EntLine, origin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {
-        for (int k = 0; k < n0_; ++k) origin_[static_cast<std::size_t>(k)] = k;
+          cuts_(jg.EntLine, kin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {
+        for (int k = 0; k < n0_; ++k) kin_[static_cast<std::size_t>(k)] = TLineKin{k, -1};
         // Room for the pieces of a selection with a few crossings per line,
-        // so that the lists are not copied while they grow. Capacity that is
-        // never written costs address space only.
-        const std::size_t room = 6 * static_cast<std::size_t>(n0_) + 1000;
+        // so that the lists are not copied while they grow.
+        const std::size_t room = 4 * static_cast<std::size_t>(n0_) + 1000;
         lines_.reserve(room);
         jg_.EntNo.reserve(static_cast<std::size_t>(jg_.EntN) + room);
-        origin_.reserve(room);
-        partner_.reserve(room);
+        kin_.reserve(room);
     }
 
     void Run(TLoopStatus& progress) {
@@ -211,11 +208,6 @@ public:
     }
 
 private:
-    // The candidates' records are scattered over the line list: ask for them
-    // a few tests ahead.
-    static constexpr std::size_t kAhead = 6;
-    void Prefetch(int j) const { PrefetchLine(lines_, j); }
-
     // The outer lines come in no spatial order: ask for the cells of the
     // next ones ahead of time.
     void PrefetchCells(int i) const {
@@ -245,14 +237,18 @@ private:
         a_ = SegOf(lines_[static_cast<std::size_t>(i)]);
         aBox_ = Widened(a_);
         aTame_ = Tame(a_);
-        oi_ = origin_[static_cast<std::size_t>(i)];
+        oi_ = kin_[static_cast<std::size_t>(i)].origin;
+        aPartner_ = kin_[static_cast<std::size_t>(i)].partner;
         const int nStart = jg_.EntLineN;
         int j = i;  // the last line tested
         if (aTame_) {
             TCellRange r = grid_.Cells(aBox_);
             Gather(grid_, wild_, r, i, nStart, cand_);
+            // The candidates' records lie scattered over the line list: ask
+            // for all of them at once, so that the memory serves them
+            // side by side.
+            for (int c : cand_) PrefetchLine(lines_, c);
             for (std::size_t k = 0; k < cand_.size();) {
-                if (k + kAhead < cand_.size()) Prefetch(cand_[k + kAhead]);
                 j = cand_[k++];
                 if (!Test(i, j)) continue;
                 if (!aTame_) break;
@@ -279,7 +275,8 @@ private:
         const TSeg b = SegOf(lines_[uj]);
         const bool bTame = Tame(b);
         if (aTame_ && bTame && Apart(aBox_, Widened(b))) return false;
-        const int oj = origin_[uj];
+        const TLineKin kj = kin_[uj];
+        const int oj = kj.origin;
         if (oj == oi_) return false;
 
         const std::uint32_t lo = static_cast<std::uint32_t>(std::min(oi_, oj));
@@ -289,11 +286,11 @@ private:
         // other line starts at it. Two lines as read meet here for the first
         // time: every test of their pieces comes later.
         bool known = false;
-        if (partner_[uj] == oi_) {
+        if (kj.partner == oi_) {
             known = true;
             px = b.x1;
             py = b.y1;
-        } else if (partner_[static_cast<std::size_t>(i)] == oj) {
+        } else if (aPartner_ == oj) {
             known = true;
             px = a_.x1;
             py = a_.y1;
@@ -361,7 +358,7 @@ private:
         const TJwwEntLine& p = lines_[static_cast<std::size_t>(parent)];
         const TJwwEntAttr att = p.att;
         const int crv = p.CrvNo;
-        const int o = origin_[static_cast<std::size_t>(parent)];
+        const int o = kin_[static_cast<std::size_t>(parent)].origin;
         jg_.SetEntNo(ynLine, jg_.EntLineN);
         ++jg_.EntLineN;
         GrowByBlock(lines_, jg_.EntLineN);
@@ -373,8 +370,7 @@ private:
         nl.y1 = py;
         nl.x2 = ex;
         nl.y2 = ey;
-        origin_.push_back(o);
-        partner_.push_back(by);
+        kin_.push_back(TLineKin{o, by});
         const TSeg s{px, py, ex, ey};
         if (Tame(s))
             grid_.Append(k, grid_.Cells(Widened(s)));
@@ -391,10 +387,7 @@ private:
     std::vector<TJwwEntLine>& lines_;
     const bool curves_;
     const int n0_;  // lines as read; the rest are pieces
-    std::vector<int> origin_;
-    // For a piece, the original line at whose crossing it was cut off; the
-    // piece starts at the point of that pair. -1 for the lines as read.
-    std::vector<int> partner_;
+    std::vector<TLineKin> kin_;
     std::vector<std::uint8_t> cutBefore_;  // per original line
     TCutGrid grid_;
     std::vector<int> wild_;
@@ -407,6 +400,7 @@ private:
     TCutBox aBox_{};
     bool aTame_ = false;
     int oi_ = 0;
+    int aPartner_ = -1;
 };
 
 }  // namespace
@@ -465,10 +459,8 @@ int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
         };
         if (aTame) {
             Gather(grid, wild, grid.Cells(aBox), i, n, cand);
-            for (std::size_t k = 0; k < cand.size(); ++k) {
-                if (k + 6 < cand.size()) PrefetchLine(lines, cand[k + 6]);
-                test(cand[k]);
-            }
+            for (int j : cand) PrefetchLine(lines, j);
+            for (int j : cand) test(j);
         } else {
             for (int j = i + 1; j < n; ++j)
                 if (target(j)) test(j);
