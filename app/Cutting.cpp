@@ -186,16 +186,18 @@ public:
           pairs_(static_cast<std::size_t>(jg.EntLineN)),
           cuts_(jg.EntLine, kin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {
         for (int k = 0; k < n0_; ++k) kin_[static_cast<std::size_t>(k)] = TLineKin{k, -1};
-        // Room for the pieces of a selection with a few crossings per line,
-        // so that the lists are not copied while they grow.
-        const std::size_t room = 4 * static_cast<std::size_t>(n0_) + 1000;
-        lines_.reserve(room);
-        jg_.EntNo.reserve(static_cast<std::size_t>(jg_.EntN) + room);
-        kin_.reserve(room);
     }
 
     void Run(TLoopStatus& progress) {
-        if (jg_.EntLineN >= 2) Relayout(-1);
+        if (jg_.EntLineN >= 2) {
+            Relayout(-1);
+            // Room for the pieces, so that the lists are not copied (and
+            // their memory touched anew) again and again while they grow.
+            const std::size_t room = static_cast<std::size_t>(n0_) + EstimatePieces() + 1000;
+            lines_.reserve(room);
+            jg_.EntNo.reserve(static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
+            kin_.reserve(room);
+        }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
             if (!IsTargetLine(lines_[static_cast<std::size_t>(i)], curves_)) continue;
@@ -208,6 +210,34 @@ public:
     }
 
 private:
+    // About how many pieces the pass will append: each crossing of two lines
+    // as read cuts each line it does not end on, counted for a sample of the
+    // outer lines and scaled up, with a quarter more for good measure.
+    std::size_t EstimatePieces() {
+        const int step = std::max(1, n0_ / 4096);
+        double cuts = 0;
+        int sampled = 0;
+        for (int i = 0; i < n0_ - 1; i += step) {
+            ++sampled;
+            if (!Target(i)) continue;
+            const TSeg a = SegOf(lines_[static_cast<std::size_t>(i)]);
+            if (!Tame(a)) continue;
+            const TCutBox box = Widened(a);
+            Gather(grid_, wild_, grid_.Cells(box), i, n0_, cand_);
+            for (int j : cand_) {
+                const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
+                if (Tame(b) && Apart(box, Widened(b))) continue;
+                double px, py;
+                if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
+                cuts += (AtEnd(px, py, a) ? 0 : 1) + (AtEnd(px, py, b) ? 0 : 1);
+            }
+        }
+        if (sampled == 0) return 0;
+        const double estimate = 1.25 * cuts * (n0_ - 1) / sampled;
+        // A guess, not a promise: never reserve beyond reason.
+        return static_cast<std::size_t>(std::min(estimate, 64.0 * n0_ + 1e6));
+    }
+
     // The outer lines come in no spatial order: ask for the cells of the
     // next ones ahead of time.
     void PrefetchCells(int i) const {
@@ -240,6 +270,7 @@ private:
         oi_ = kin_[static_cast<std::size_t>(i)].origin;
         aPartner_ = kin_[static_cast<std::size_t>(i)].partner;
         const int nStart = jg_.EntLineN;
+        stepPairs_.clear();
         int j = i;  // the last line tested
         if (aTame_) {
             TCellRange r = grid_.Cells(aBox_);
@@ -294,6 +325,17 @@ private:
             known = true;
             px = a_.x1;
             py = a_.y1;
+        } else if (i < n0_ && oj > i) {
+            // Pieces of line i and of a later original line were never tested
+            // before this step: only this step can have met the pair.
+            for (const TStepPair& q : stepPairs_) {
+                if (q.other == oj) {
+                    known = true;
+                    px = q.px;
+                    py = q.py;
+                    break;
+                }
+            }
         } else if (i >= n0_ || j >= n0_) {
             if (const TPairPoints::TEntry* e = pairs_.Find(lo, hi)) {
                 known = true;
@@ -308,6 +350,7 @@ private:
             if (CrossPoint(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1)
                 return false;
             pairs_.Add(lo, hi, px, py);
+            if (i < n0_) stepPairs_.push_back(TStepPair{oj, px, py});
         }
         if (!Finite(px, py)) return false;
 
@@ -395,6 +438,12 @@ private:
     TPairPoints pairs_;
     TCutPoints cuts_;
     std::vector<int> cand_;
+    // The pairs that an outer line as read met in its step, with their points.
+    struct TStepPair {
+        int other;
+        double px, py;
+    };
+    std::vector<TStepPair> stepPairs_;
     // The outer line of the current step, as a working copy.
     TSeg a_{};
     TCutBox aBox_{};
