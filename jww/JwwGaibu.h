@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "BigBuffer.h"
+#include "JwwMemList.h"
+
 struct TJwwEntAttr {
     int IPNo = 0;
     int LGrp = 0;
@@ -141,11 +144,16 @@ enum : int {
 // The growth of every list: the count is raised first; when the new count n
 // satisfies n mod 1000 = 1 the length becomes n + 999. Room is also made when
 // the list is shorter than the count, so lists trimmed to their count (the
-// cutting does that) can grow again.
+// cutting does that) can grow again. Past its capacity a list grows
+// geometrically, a large one on huge pages (BigBuffer.h); the capacity is
+// free, the length follows the rule exactly.
 template <class T>
 inline void GrowByBlock(std::vector<T>& list, int count) {
-    if (count % 1000 == 1 || static_cast<int>(list.size()) < count)
-        list.resize(static_cast<std::size_t>(count) + 999);
+    if (count % 1000 == 1 || static_cast<int>(list.size()) < count) {
+        const std::size_t length = static_cast<std::size_t>(count) + 999;
+        bigbuffer::GrowAdvised(list, length);
+        list.resize(length);
+    }
 }
 
 class TJGdata {
@@ -232,7 +240,7 @@ public:
     std::vector<TJwwEntSldD> EntSldG;
 
     int t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TMemList t_Mem;  // the queue's lines (JwwMemList.h)
     int t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 
@@ -253,6 +261,7 @@ public:
     void S_Init();
     void SendMem(const std::u16string& s);
     void SendMem(std::u16string&& s);
+    void SendMem(const TMemRecord& r);  // a record built by RecordText
     // Writes the queue over fn in one atomic replace; false (and fn
     // untouched) on failure.
     bool SaveTempFile(const std::u16string& fn);
