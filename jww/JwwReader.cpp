@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "BigBuffer.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -54,11 +55,12 @@ std::u16string_view NextPiece(std::u16string_view rest) {
 
 // Capacity for count more elements, rounded up to a whole block. Reserving
 // changes no length, so the block rule of the lists is untouched; it only
-// spares the copies of geometric growth on very large selections.
+// spares the copies of geometric growth on very large selections, and puts a
+// large list on huge pages before it is filled.
 template <class T>
 void ReserveMore(std::vector<T>& list, int used, std::size_t more) {
     const std::size_t want = (static_cast<std::size_t>(used) + more + 999) / 1000 * 1000;
-    if (want > list.capacity()) list.reserve(want);
+    bigbuffer::ReserveAdvised(list, want);
 }
 
 }  // namespace
