@@ -2,6 +2,8 @@
 // same on every OS. The ANSI code page itself lives in the platform files.
 #include "PlatformText.h"
 
+#include "BigBuffer.h"
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -131,7 +133,8 @@ bool AppendDecoded(std::string_view bytes, TextEncoding encoding, std::u16string
 
 ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
                                  std::u16string& text, TextEncoding& encoding) {
-    text.reserve(sizeHint);  // never more units than bytes
+    // Never more units than bytes; a large text goes on huge pages.
+    bigbuffer::ReserveAdvised(text, sizeHint);
     std::string buf(std::size_t{1} << 20, '\0');
     std::size_t have = 0;  // bytes in buf not yet decoded
     bool markSeen = false;
