@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "BigBuffer.h"
-#include "JwwMemList.h"
 
 struct TJwwEntAttr {
     int IPNo = 0;
@@ -240,7 +239,7 @@ public:
     std::vector<TJwwEntSldD> EntSldG;
 
     int t_MemN = 0;
-    TMemList t_Mem;  // the queue's lines (JwwMemList.h)
+    std::vector<std::u16string> t_Mem;
     int t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 
@@ -261,7 +260,6 @@ public:
     void S_Init();
     void SendMem(const std::u16string& s);
     void SendMem(std::u16string&& s);
-    void SendMem(const TMemRecord& r);  // a record built by RecordText
     // Writes the queue over fn in one atomic replace; false (and fn
     // untouched) on failure.
     bool SaveTempFile(const std::u16string& fn);
