@@ -314,8 +314,7 @@ private:
         const std::uint32_t hi = static_cast<std::uint32_t>(std::max(oi_, oj));
         double px, py;
         // The pair's point, if it has one. A piece cut off because of the
-        // other line starts at it. Two lines as read meet here for the first
-        // time: every test of their pieces comes later.
+        // other line starts at it.
         bool known = false;
         if (kj.partner == oi_) {
             known = true;
@@ -326,14 +325,17 @@ private:
             px = a_.x1;
             py = a_.y1;
         } else if (i < n0_ && oj > i) {
-            // Pieces of line i and of a later original line were never tested
-            // before this step: only this step can have met the pair.
-            for (const TStepPair& q : stepPairs_) {
-                if (q.other == oj) {
-                    known = true;
-                    px = q.px;
-                    py = q.py;
-                    break;
+            // Line i as read and a later original line were never tested
+            // before this step: only this step can have met the pair, and
+            // not before line j itself when j is a line as read.
+            if (j >= n0_) {
+                for (const TStepPair& q : stepPairs_) {
+                    if (q.other == oj) {
+                        known = true;
+                        px = q.px;
+                        py = q.py;
+                        break;
+                    }
                 }
             }
         } else if (i >= n0_ || j >= n0_) {
