@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,15 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 // target with it in one atomic step. On failure the target is untouched, the
 // temporary file is removed, and the result is false.
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes);
+
+// The same, with the bytes made a piece at a time, so that a large file is
+// never held whole: produce is called with an empty chunk, appends the next
+// bytes to it and returns true while more may follow, false with the last
+// ones. Each chunk goes to the temporary file before the next is made. If
+// produce throws, or any write fails, the target is untouched, the temporary
+// file is removed, and the result is false.
+using ChunkProducer = std::function<bool(std::string& chunk)>;
+bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce);
 
 // An entry of that name exists and is not a folder (symbolic links followed).
 bool IsExistingFile(const std::u16string& path);

@@ -159,25 +159,81 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
     return status;
 }
 
-bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    std::string target, temp;
-    int fd = -1;
-    try {
-        target = NativePath(path);
-        fd = CreateTempBeside(target, temp);
-    } catch (...) {
-        return false;  // out of memory for a path: nothing created
+namespace {
+
+// A temporary file beside the target that either replaces the target whole
+// (Commit) or disappears (on any failure, and when dropped uncommitted).
+class TTempFile {
+public:
+    TTempFile() = default;
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    ~TTempFile() { Abort(); }
+
+    bool Create(const std::u16string& path) {
+        try {
+            target_ = NativePath(path);
+            fd_ = CreateTempBeside(target_, temp_);
+        } catch (...) {
+            return false;  // out of memory for a path: nothing created
+        }
+        return fd_ >= 0;
     }
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+
+    bool Write(std::string_view bytes) {
+        if (fd_ < 0) return false;
+        if (WriteAll(fd_, bytes)) return true;
+        Abort();
         return false;
     }
-    SyncFolderOf(target);
-    return true;
+
+    bool Commit() {
+        if (fd_ < 0) return false;
+        bool ok = ::fsync(fd_) == 0;
+        ok = (::close(fd_) == 0) && ok;
+        fd_ = -1;
+        if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+        if (!ok) {
+            ::unlink(temp_.c_str());
+            return false;
+        }
+        SyncFolderOf(target_);
+        return true;
+    }
+
+    void Abort() {
+        if (fd_ < 0) return;
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+    }
+
+private:
+    std::string target_, temp_;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
+    TTempFile file;
+    return file.Create(path) && file.Write(bytes) && file.Commit();
+}
+
+bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce) {
+    TTempFile file;
+    if (!file.Create(path)) return false;
+    try {
+        std::string chunk;
+        for (bool more = true; more;) {
+            chunk.clear();
+            more = produce(chunk);
+            if (!file.Write(chunk)) return false;
+        }
+    } catch (...) {
+        return false;  // the temporary file goes with file
+    }
+    return file.Commit();
 }
 
 bool IsExistingFile(const std::u16string& path) {

@@ -201,23 +201,79 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
     return status;
 }
 
-bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    std::wstring target, temp;
-    HANDLE h = INVALID_HANDLE_VALUE;
-    try {
-        target = Wide(path);
-        h = CreateTempBeside(target, temp);
-    } catch (...) {
-        return false;  // out of memory for a path: nothing created
+namespace {
+
+// A temporary file beside the target that either replaces the target whole
+// (Commit) or disappears (on any failure, and when dropped uncommitted).
+class TTempFile {
+public:
+    TTempFile() = default;
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    ~TTempFile() { Abort(); }
+
+    bool Create(const std::u16string& path) {
+        try {
+            target_ = Wide(path);
+            h_ = CreateTempBeside(target_, temp_);
+        } catch (...) {
+            return false;  // out of memory for a path: nothing created
+        }
+        return h_ != INVALID_HANDLE_VALUE;
     }
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = WriteAll(h, bytes) && FlushFileBuffers(h);
-    ok = CloseHandle(h) && ok;
-    if (ok)
-        ok = MoveFileExW(temp.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!ok) DeleteFileW(temp.c_str());
-    return ok;
+
+    bool Write(std::string_view bytes) {
+        if (h_ == INVALID_HANDLE_VALUE) return false;
+        if (WriteAll(h_, bytes)) return true;
+        Abort();
+        return false;
+    }
+
+    bool Commit() {
+        if (h_ == INVALID_HANDLE_VALUE) return false;
+        bool ok = FlushFileBuffers(h_) != 0;
+        ok = CloseHandle(h_) && ok;
+        h_ = INVALID_HANDLE_VALUE;
+        if (ok)
+            ok = MoveFileExW(temp_.c_str(), target_.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!ok) DeleteFileW(temp_.c_str());
+        return ok;
+    }
+
+    void Abort() {
+        if (h_ == INVALID_HANDLE_VALUE) return;
+        CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        DeleteFileW(temp_.c_str());
+    }
+
+private:
+    std::wstring target_, temp_;
+    HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+}  // namespace
+
+bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
+    TTempFile file;
+    return file.Create(path) && file.Write(bytes) && file.Commit();
+}
+
+bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce) {
+    TTempFile file;
+    if (!file.Create(path)) return false;
+    try {
+        std::string chunk;
+        for (bool more = true; more;) {
+            chunk.clear();
+            more = produce(chunk);
+            if (!file.Write(chunk)) return false;
+        }
+    } catch (...) {
+        return false;  // the temporary file goes with file
+    }
+    return file.Commit();
 }
 
 bool IsExistingFile(const std::u16string& path) {
