@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -76,16 +77,40 @@ void BuildModel(TJGdata& g, int n, int curvePercent) {
     }
 }
 
+// Resident set in MiB (Linux /proc): now, and the peak since ResetPeak
+// (clear_refs resets it), so the writer's own peak is told from the model's.
+double StatusMiB(const char* key) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    double kb = 0;
+    const std::size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n);
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
+void ResetPeak() {
+    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 struct Run {
     double queue = 0, save = 0, raw = 0;        // wall clock
     double cpuQueue = 0, cpuSave = 0;           // processor time
     std::size_t bytes = 0;
+    double rssBefore = 0, peak = 0;  // MiB: the model alone, and the peak of queue and save
 };
 
 Run Once(TJGdata& g, bool utf8, const std::u16string& path) {
     Run r;
     g.MojiCode = utf8;
     g.StopJwwGaibu();
+    ResetPeak();
+    r.rssBefore = StatusMiB("VmRSS:");
     const double c0 = CpuSeconds();
     const auto t0 = Clock::now();
     g.S_Init();
@@ -98,13 +123,17 @@ Run Once(TJGdata& g, bool utf8, const std::u16string& path) {
         std::exit(1);
     }
     const auto t2 = Clock::now();
+    r.peak = StatusMiB("VmHWM:");
     r.cpuQueue = c1 - c0;
     r.cpuSave = CpuSeconds() - c1;
     r.queue = Seconds(t0, t1);
     r.save = Seconds(t1, t2);
     r.bytes = static_cast<std::size_t>(fs::file_size(fs::path(Utf16To8(path))));
     // The floor: the same bytes written by the platform layer alone.
-    const std::string bytes = platform::EncodeLines(g.t_Mem, static_cast<std::size_t>(g.t_MemN), utf8);
+    std::string bytes;
+    TMemChunks chunks(g.t_Mem, static_cast<std::size_t>(g.t_MemN), utf8, std::size_t{1} << 20);
+    while (chunks.Next(bytes)) {
+    }
     const auto t3 = Clock::now();
     platform::WriteFileAtomic(path, bytes);
     r.raw = Seconds(t3, Clock::now());
@@ -172,6 +201,8 @@ int main(int argc, char** argv) {
         std::printf("  first run (fresh heap): wall %.3f s, processor %.3f s -> %.0f MB/s\n",
                     first.queue + first.save, first.cpuQueue + first.cpuSave,
                     mb / (first.cpuQueue + first.cpuSave));
+        std::printf("  memory: model %.0f MiB resident, peak during queue and save %.0f MiB (+%.0f MiB)\n",
+                    first.rssBefore, first.peak, first.peak - first.rssBefore);
         std::printf("  target: at least 100 MB/s of output (wall clock): %s\n", mb / t >= 100 ? "met" : "NOT met");
     }
     std::error_code ec;

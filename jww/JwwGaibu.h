@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BigBuffer.h"
+#include "JwwMemList.h"
 
 struct TJwwEntAttr {
     int IPNo = 0;
@@ -239,7 +240,7 @@ public:
     std::vector<TJwwEntSldD> EntSldG;
 
     int t_MemN = 0;
-    std::vector<std::u16string> t_Mem;
+    TMemList t_Mem;  // the queue's lines (JwwMemList.h)
     int t_PLineN = 0;
     std::vector<TJwwPLine> t_PLine;
 
@@ -260,6 +261,7 @@ public:
     void S_Init();
     void SendMem(const std::u16string& s);
     void SendMem(std::u16string&& s);
+    void SendMem(const TMemRecord& r);  // a record built by RecordText
     // Writes the queue over fn in one atomic replace; false (and fn
     // untouched) on failure.
     bool SaveTempFile(const std::u16string& fn);

@@ -1,9 +1,8 @@
 // The output queue (t_Mem), its saving over the exchange file, and the
 // attribute commands, which go out only when their value changes or their
 // force flag is set.
+#include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "JwwGaibu.h"
 #include "JwwRecordText.h"
@@ -45,26 +44,37 @@ void TJGdata::S_Init() {
 void TJGdata::SendMem(const std::u16string& s) {
     ++t_MemN;
     GrowByBlock(t_Mem, t_MemN);
-    t_Mem[static_cast<std::size_t>(t_MemN) - 1] = s;
+    t_Mem.Put(static_cast<std::size_t>(t_MemN) - 1, s);
 }
 
+// The queue copies the characters into its pool either way.
 void TJGdata::SendMem(std::u16string&& s) {
+    SendMem(static_cast<const std::u16string&>(s));
+}
+
+void TJGdata::SendMem(const TMemRecord& r) {
     ++t_MemN;
     GrowByBlock(t_Mem, t_MemN);
-    t_Mem[static_cast<std::size_t>(t_MemN) - 1] = std::move(s);
+    t_Mem.Put(static_cast<std::size_t>(t_MemN) - 1, r);
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    std::string bytes;
+    // The file is made and written a chunk at a time, never held whole.
+    constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+    TMemList quit;
+    const TMemList* lines = &t_Mem;
+    std::size_t n = 0;
     if (t_MemN <= 0) {
-        const std::vector<std::u16string> quit{u"hq"};
-        bytes = platform::EncodeLines(quit, 1, MojiCode);
+        quit.Put(0, u"hq");
+        lines = &quit;
+        n = 1;
     } else {
-        bytes = platform::EncodeLines(t_Mem, static_cast<std::size_t>(t_MemN), MojiCode);
+        n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
     }
+    TMemChunks chunks(*lines, n, MojiCode, kChunkBytes);
     // A temporary file replaces fn in one step: on failure the host's file
     // keeps its bytes, so the host never reads a half-written "hd" file.
-    return platform::WriteFileAtomic(fn, bytes);
+    return platform::WriteFileAtomic(fn, [&chunks](std::string& chunk) { return chunks.Next(chunk); });
 }
 
 int TJGdata::GetColorItems(int col) const {

@@ -1,0 +1,281 @@
+#include "JwwMemList.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "BigBuffer.h"
+#include "MyFunc.h"
+
+namespace {
+
+constexpr std::size_t kNumItem = 1 + sizeof(double);
+constexpr std::size_t kWideHead = 1 + sizeof(std::uint64_t);
+
+template <class T>
+T Load(const unsigned char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::size_t AsciiPrefix(std::u16string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] < 0x80) ++i;
+    return i;
+}
+
+// Pool bytes of a text: its ASCII prefix as it is, the rest as one kWide item.
+std::size_t TextBytes(std::u16string_view s) {
+    const std::size_t ascii = AsciiPrefix(s);
+    const std::size_t rest = s.size() - ascii;
+    return ascii + (rest > 0 ? kWideHead + 2 * rest : 0);
+}
+
+unsigned char* WriteText(unsigned char* p, std::u16string_view s) {
+    const std::size_t ascii = AsciiPrefix(s);
+    for (std::size_t i = 0; i < ascii; ++i) *p++ = static_cast<unsigned char>(s[i]);
+    const std::uint64_t rest = s.size() - ascii;
+    if (rest == 0) return p;
+    *p++ = TMemList::kWide;
+    std::memcpy(p, &rest, sizeof rest);
+    p += sizeof rest;
+    std::memcpy(p, s.data() + ascii, 2 * rest);
+    return p + 2 * rest;
+}
+
+// The end of the item at p.
+const unsigned char* SkipItem(const unsigned char* p) {
+    switch (*p) {
+        case TMemList::kNum:
+        case TMemList::kBlankNum: return p + kNumItem;
+        case TMemList::kWide: return p + kWideHead + 2 * Load<std::uint64_t>(p + 1);
+        default: return p + 1;  // an ASCII character or the end mark
+    }
+}
+
+}  // namespace
+
+// Blocks double from a small first one up to kMaxBlock, so a short queue
+// stays small and a long one is a few dozen blocks; a long line gets a block
+// of its own size. Large blocks are advised onto huge pages before their
+// first touch.
+void TMemList::AddBlock(std::size_t n) {
+    std::size_t size = blocks_.empty() ? kFirstBlock : std::min(2 * blocks_.back().size, kMaxBlock);
+    size = std::max({size, n, nextBlock_});
+    TBlock b;
+    b.data.reset(new unsigned char[size]);
+    b.size = size;
+    if (size >= bigbuffer::kAdviceMinBytes) bigbuffer::AdviseHugePages(b.data.get(), size);
+    // An empty block is only ever the last one: it is replaced, so that every
+    // block before the last holds lines.
+    if (!blocks_.empty() && blocks_.back().used == 0)
+        blocks_.back() = std::move(b);
+    else
+        blocks_.push_back(std::move(b));
+    nextBlock_ = 0;
+}
+
+void TMemList::EndLine(unsigned char* end) {
+    *end++ = kEnd;
+    TBlock& b = blocks_.back();
+    if (lines_ % kMarkEvery == 0) marks_.push_back(TPos{blocks_.size() - 1, b.used});
+    b.used = static_cast<std::size_t>(end - b.data.get());
+    ++lines_;
+}
+
+TMemList::TPos TMemList::SkipLine(TPos p) const {
+    const TBlock& b = blocks_[p.block];
+    const unsigned char* q = b.data.get() + p.offset;
+    while (*q != kEnd) q = SkipItem(q);
+    p.offset = static_cast<std::size_t>(q + 1 - b.data.get());
+    // The next line begins in the next block when this one is used up.
+    if (p.offset == b.used && p.block + 1 < blocks_.size()) p = TPos{p.block + 1, 0};
+    return p;
+}
+
+TMemList::TPos TMemList::LineStart(std::size_t i) const {
+    TPos p = marks_[i / kMarkEvery];
+    for (std::size_t k = i % kMarkEvery; k > 0; --k) p = SkipLine(p);
+    return p;
+}
+
+void TMemList::Truncate(std::size_t n) {
+    if (n >= lines_) return;
+    const TPos p = LineStart(n);
+    blocks_.resize(p.offset == 0 ? p.block : p.block + 1);
+    if (p.offset > 0) blocks_.back().used = p.offset;
+    lines_ = n;
+    marks_.resize((n + kMarkEvery - 1) / kMarkEvery);
+}
+
+// Makes line i the next one to be written: later lines go, missing earlier
+// ones become empty.
+void TMemList::BeginLine(std::size_t i) {
+    if (i >= size_) size_ = i + 1;
+    Truncate(i);
+    while (lines_ < i) {
+        // Room first: the mark of a line is noted only once its bytes have a
+        // place, so a failed allocation leaves the list as it was.
+        EndLine(Room(1));
+    }
+}
+
+void TMemList::Put(std::size_t i, std::u16string_view line) {
+    BeginLine(i);
+    unsigned char* p = Room(TextBytes(line) + 1);
+    EndLine(WriteText(p, line));
+}
+
+void TMemList::Put(std::size_t i, const TMemRecord& record) {
+    BeginLine(i);
+    unsigned char* p = Room(record.size + TextBytes(record.tail) + 1);
+    if (record.size > 0) std::memcpy(p, record.items, record.size);
+    EndLine(WriteText(p + record.size, record.tail));
+}
+
+std::u16string TMemList::operator[](std::size_t i) const {
+    std::u16string s;
+    if (i >= lines_) return s;
+    const TPos start = LineStart(i);
+    char buf[40];
+    for (const unsigned char* p = blocks_[start.block].data.get() + start.offset; *p != kEnd; p = SkipItem(p)) {
+        std::size_t n = 0;
+        switch (*p) {
+            case kNum: n = FloatTextTo(buf, Load<double>(p + 1)); break;
+            case kBlankNum:
+                buf[0] = ' ';
+                n = 1 + FloatTextTo(buf + 1, Load<double>(p + 1));
+                break;
+            case kWide: {
+                const auto units = static_cast<std::size_t>(Load<std::uint64_t>(p + 1));
+                const std::size_t base = s.size();
+                s.resize(base + units);
+                std::memcpy(s.data() + base, p + kWideHead, 2 * units);
+                break;
+            }
+            default: s += static_cast<char16_t>(*p); break;
+        }
+        s.append(buf, buf + n);
+    }
+    return s;
+}
+
+void TMemList::resize(std::size_t n) {
+    Truncate(n);
+    size_ = n;
+}
+
+void TMemList::assign(std::size_t n, std::u16string_view line) {
+    Truncate(0);
+    size_ = n;
+    for (std::size_t i = 0; i < n; ++i) Put(i, line);
+}
+
+void TMemList::shrink_to_fit() {
+    while (!blocks_.empty() && blocks_.back().used == 0) blocks_.pop_back();
+    if (!blocks_.empty() && blocks_.back().used < blocks_.back().size) {
+        TBlock& b = blocks_.back();
+        std::unique_ptr<unsigned char[]> fitted(new unsigned char[b.used]);
+        std::memcpy(fitted.get(), b.data.get(), b.used);
+        b.data = std::move(fitted);
+        b.size = b.used;
+    }
+    blocks_.shrink_to_fit();
+    marks_.shrink_to_fit();
+    nextBlock_ = 0;
+}
+
+std::size_t TMemList::PoolBytes() const {
+    std::size_t n = 0;
+    for (const TBlock& b : blocks_) n += b.used;
+    return n;
+}
+
+std::size_t TMemList::capacity() const {
+    const std::size_t room = blocks_.empty() ? 0 : blocks_.back().size - blocks_.back().used;
+    return lines_ + std::max(room, nextBlock_) / kRecordBytes;
+}
+
+void TMemList::reserve(std::size_t n) {
+    if (n <= capacity()) return;
+    // The next block is made that large; nothing is allocated before a line
+    // needs it.
+    nextBlock_ = (n - lines_) * kRecordBytes;
+    marks_.reserve(n / kMarkEvery + 1);
+}
+
+TMemChunks::TMemChunks(const TMemList& list, std::size_t n, bool utf8, std::size_t chunkBytes)
+    : list_(list), enc_(utf8), n_(n), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {
+    if (list.lines_ > 0) pos_ = list.marks_[0];
+}
+
+bool TMemChunks::Next(std::string& chunk) {
+    if (!started_) {
+        enc_.AppendStart(chunk);
+        started_ = true;
+    }
+    // Each step below writes at most kSlack bytes past the limit, except a
+    // piece of text, which goes through the string itself.
+    constexpr std::size_t kSlack = 64;
+    std::size_t o = chunk.size();
+    const std::size_t limit = o + chunkBytes_;
+    chunk.resize(limit + kSlack);
+    char* out = chunk.data();
+    while (line_ < n_ && o < limit) {
+        if (line_ >= list_.lines_) {  // a line never put: empty
+            out[o++] = '\r';
+            out[o++] = '\n';
+            ++line_;
+            continue;
+        }
+        const TMemList::TBlock& block = list_.blocks_[pos_.block];
+        const unsigned char* p = block.data.get() + pos_.offset;
+        if (*p < 0x80) {  // ASCII characters, as many as fit
+            const unsigned char* q = p;
+            const unsigned char* stop = p + (limit - o);
+            while (q < stop && *q < 0x80) ++q;
+            std::memcpy(out + o, p, static_cast<std::size_t>(q - p));
+            o += static_cast<std::size_t>(q - p);
+            pos_.offset += static_cast<std::size_t>(q - p);
+            continue;
+        }
+        switch (*p) {
+            case TMemList::kEnd:
+                out[o++] = '\r';
+                out[o++] = '\n';
+                ++line_;
+                if (++pos_.offset == block.used && pos_.block + 1 < list_.blocks_.size())
+                    pos_ = TMemList::TPos{pos_.block + 1, 0};
+                break;
+            case TMemList::kBlankNum: out[o++] = ' '; [[fallthrough]];
+            case TMemList::kNum:
+                o += FloatTextTo(out + o, Load<double>(p + 1));
+                pos_.offset += kNumItem;
+                break;
+            default: {  // kWide: as much as fits, never half a surrogate pair
+                const auto units = Load<std::uint64_t>(p + 1);
+                const unsigned char* text = p + kWideHead + 2 * wideDone_;
+                const std::uint64_t left = units - wideDone_;
+                const std::size_t fit = std::max<std::size_t>((limit - o) / enc_.MaxBytes(1), 1);
+                // One unit more than fits, so that the cut can see a pair.
+                const auto look = static_cast<std::size_t>(std::min<std::uint64_t>(left, fit + 1));
+                piece_.resize(look);
+                std::memcpy(piece_.data(), text, 2 * look);
+                const std::size_t take = platform::TLineEncoder::PieceLength(piece_, fit);
+                chunk.resize(o);
+                enc_.AppendText(chunk, std::u16string_view(piece_).substr(0, take));
+                o = chunk.size();
+                chunk.resize(std::max(o, limit) + kSlack);
+                out = chunk.data();
+                wideDone_ += take;
+                if (wideDone_ == units) {
+                    pos_.offset += kWideHead + 2 * static_cast<std::size_t>(units);
+                    wideDone_ = 0;
+                }
+                break;
+            }
+        }
+    }
+    chunk.resize(o);
+    return line_ < n_;
+}
