@@ -1,0 +1,197 @@
+// The line encoder (text encoded in pieces gives the bytes of EncodeLines)
+// and the atomic write fed chunk by chunk.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "FileSizeLimit.h"
+#include "LineEncoder.h"
+#include "Platform.h"
+
+namespace fs = std::filesystem;
+using platform::TLineEncoder;
+
+namespace {
+
+// ASCII; characters the code page holds, lacks, or maps one way only;
+// half-width katakana; surrogate pairs (one character each) and lone halves;
+// NUL and DEL.
+std::vector<std::u16string> SampleLines() {
+    return {u"hd",
+            u"",
+            u"ch 0 0 1 0 \"日本語 ",
+            u"cn\"$<ＭＳ ゴシック>",
+            u"a\U0001F600b\U0001F600",
+            u"\U0001F600\U0001F600\U0001F600",
+            u"x\xD800y\xDC00z",
+            u"\xDBFF",
+            u"\u00A5\u00AC\u2212\uFF5E\u7E8A\u2460",
+            u"ｱｲｳ half-width",
+            std::u16string(u"nul\0del\x7F", 8)};
+}
+
+TEST(LineEncoder, LinesGiveTheBytesOfEncodeLines) {
+    const auto lines = SampleLines();
+    for (bool utf8 : {false, true}) {
+        const TLineEncoder enc(utf8);
+        std::string out;
+        enc.AppendStart(out);
+        for (const auto& line : lines) enc.AppendLine(out, line);
+        EXPECT_EQ(out, platform::EncodeLines(lines, lines.size(), utf8)) << "utf8 " << utf8;
+    }
+}
+
+TEST(LineEncoder, PieceLengthNeverEndsInsideAPair) {
+    const std::u16string pair = u"\U0001F600";  // D83D DE00
+    const struct {
+        std::u16string text;
+        std::size_t max, expected;
+    } cases[] = {
+        {u"abcdef", 4, 4},
+        {u"abc", 10, 3},
+        {u"abc", 3, 3},
+        {u"abc", 0, 1},           // always some progress
+        {u"", 5, 0},
+        {u"a" + pair + u"b", 2, 1},  // would end after the high half
+        {u"a" + pair + u"b", 3, 3},
+        {u"a" + pair + u"b", 1, 1},
+        {pair + u"b", 1, 2},      // the pair alone does not fit: taken whole
+        {pair + pair, 3, 2},
+        {u"a\xD800" u"b", 2, 2},  // a lone high half is one character
+        {u"a\xDC00\xD800", 2, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TLineEncoder::PieceLength(c.text, c.max), c.expected)
+            << "max " << c.max << " size " << c.text.size();
+}
+
+// Cut by PieceLength at every size, a text gives the bytes it gives whole:
+// characters of two to four bytes and pairs straddle every cut.
+TEST(LineEncoder, TextInPiecesEncodesAsAWhole) {
+    for (bool utf8 : {false, true}) {
+        const TLineEncoder enc(utf8);
+        for (const auto& line : SampleLines()) {
+            std::string whole;
+            enc.AppendText(whole, line);
+            for (std::size_t max = 1; max <= 6; ++max) {
+                std::string pieces;
+                std::u16string_view rest = line;
+                while (!rest.empty()) {
+                    const std::size_t n = TLineEncoder::PieceLength(rest, max);
+                    ASSERT_GT(n, 0u);
+                    enc.AppendText(pieces, rest.substr(0, n));
+                    rest.remove_prefix(n);
+                }
+                EXPECT_EQ(pieces, whole) << "utf8 " << utf8 << " max " << max;
+            }
+        }
+    }
+}
+
+// ---- The atomic write fed by a producer.
+
+class ChunkedWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("jwcut_chunked_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Put(target_ = dir_ / "JWC_TEMP.TXT", kOld);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void Put(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string Get(const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+    // The host's file as it was, and nothing beside it.
+    void ExpectUntouched() const {
+        EXPECT_EQ(Get(target_), kOld);
+        EXPECT_EQ(Entries(), std::set<std::string>{"JWC_TEMP.TXT"});
+    }
+
+    static inline const std::string kOld = "hq\r\n0 0 10 10\r\n";
+    fs::path dir_, target_;
+};
+
+TEST_F(ChunkedWrite, ChunksJoinedReplaceTheFile) {
+    const std::vector<std::string> parts = {"hd\r\n", "", "0 0 1 1\r\n", "\x82\xA0\r\n"};
+    std::size_t k = 0;
+    ASSERT_TRUE(platform::WriteFileAtomic(target_.u16string(), [&](std::string& chunk) {
+        EXPECT_TRUE(chunk.empty());
+        chunk += parts[k++];
+        return k < parts.size();
+    }));
+    EXPECT_EQ(k, parts.size());
+    EXPECT_EQ(Get(target_), "hd\r\n0 0 1 1\r\n\x82\xA0\r\n");
+    // Nothing at all to write: an empty file.
+    ASSERT_TRUE(platform::WriteFileAtomic(target_.u16string(), [](std::string&) { return false; }));
+    EXPECT_EQ(Get(target_), "");
+    EXPECT_EQ(Entries(), std::set<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(ChunkedWrite, AProducerThatFailsLeavesTheOldFile) {
+    int calls = 0;
+    EXPECT_FALSE(platform::WriteFileAtomic(target_.u16string(), [&](std::string& chunk) {
+        if (++calls == 3) throw std::runtime_error("out of room");
+        chunk.assign(1000, 'x');
+        return true;
+    }));
+    EXPECT_EQ(calls, 3);
+    ExpectUntouched();
+}
+
+// The disk fills part-way: the write stops at the first failure, the host's
+// file keeps its bytes and the half-written temporary file goes.
+TEST_F(ChunkedWrite, AWriteFailingPartWayLeavesTheOldFile) {
+    constexpr std::size_t kChunk = 16 << 10;
+    int calls = 0;
+    bool ok = true;
+    {
+        const TFileSizeLimit limit(4 * kChunk + 100);
+        ASSERT_TRUE(limit.Active());
+        ok = platform::WriteFileAtomic(target_.u16string(), [&](std::string& chunk) {
+            ++calls;
+            chunk.assign(kChunk, 'x');
+            return calls < 10;
+        });
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(calls, 5);  // nothing more is made once a write has failed
+    ExpectUntouched();
+}
+
+TEST_F(ChunkedWrite, NoPlaceForTheFileLeavesNothingBehind) {
+    int calls = 0;
+    auto produce = [&](std::string& chunk) {
+        ++calls;
+        chunk += 'x';
+        return false;
+    };
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(platform::WriteFileAtomic((dir_ / "folder").u16string(), produce));
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+    EXPECT_FALSE(platform::WriteFileAtomic((dir_ / "none" / "x.txt").u16string(), produce));
+    EXPECT_EQ(calls, 1);  // the folder: made and written, then the replace fails
+    EXPECT_EQ(Entries(), (std::set<std::string>{"JWC_TEMP.TXT", "folder"}));
+}
+
+}  // namespace
