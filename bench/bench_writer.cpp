@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "JwwGaibu.h"
+#include "JwwMemChunks.h"
 #include "MyFunc.h"
 #include "Platform.h"
 

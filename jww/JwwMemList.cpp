@@ -8,15 +8,8 @@
 
 namespace {
 
-constexpr std::size_t kNumItem = 1 + sizeof(double);
-constexpr std::size_t kWideHead = 1 + sizeof(std::uint64_t);
-
-template <class T>
-T Load(const unsigned char* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
+constexpr std::size_t kNumItem = TMemList::kNumItem;
+constexpr std::size_t kWideHead = TMemList::kWideHead;
 
 std::size_t AsciiPrefix(std::u16string_view s) {
     std::size_t i = 0;
@@ -48,7 +41,7 @@ const unsigned char* SkipItem(const unsigned char* p) {
     switch (*p) {
         case TMemList::kNum:
         case TMemList::kBlankNum: return p + kNumItem;
-        case TMemList::kWide: return p + kWideHead + 2 * Load<std::uint64_t>(p + 1);
+        case TMemList::kWide: return p + kWideHead + 2 * TMemList::Load<std::uint64_t>(p + 1);
         default: return p + 1;  // an ASCII character or the end mark
     }
 }
@@ -204,78 +197,19 @@ void TMemList::reserve(std::size_t n) {
     marks_.reserve(n / kMarkEvery + 1);
 }
 
-TMemChunks::TMemChunks(const TMemList& list, std::size_t n, bool utf8, std::size_t chunkBytes)
-    : list_(list), enc_(utf8), n_(n), chunkBytes_(std::max<std::size_t>(chunkBytes, 1)) {
-    if (list.lines_ > 0) pos_ = list.marks_[0];
-}
-
-bool TMemChunks::Next(std::string& chunk) {
-    if (!started_) {
-        enc_.AppendStart(chunk);
-        started_ = true;
-    }
-    // Each step below writes at most kSlack bytes past the limit, except a
-    // piece of text, which goes through the string itself.
-    constexpr std::size_t kSlack = 64;
-    std::size_t o = chunk.size();
-    const std::size_t limit = o + chunkBytes_;
-    chunk.resize(limit + kSlack);
-    char* out = chunk.data();
-    while (line_ < n_ && o < limit) {
-        if (line_ >= list_.lines_) {  // a line never put: empty
-            out[o++] = '\r';
-            out[o++] = '\n';
-            ++line_;
-            continue;
-        }
-        const TMemList::TBlock& block = list_.blocks_[pos_.block];
-        const unsigned char* p = block.data.get() + pos_.offset;
-        if (*p < 0x80) {  // ASCII characters, as many as fit
-            const unsigned char* q = p;
-            const unsigned char* stop = p + (limit - o);
-            while (q < stop && *q < 0x80) ++q;
-            std::memcpy(out + o, p, static_cast<std::size_t>(q - p));
-            o += static_cast<std::size_t>(q - p);
-            pos_.offset += static_cast<std::size_t>(q - p);
-            continue;
-        }
-        switch (*p) {
-            case TMemList::kEnd:
-                out[o++] = '\r';
-                out[o++] = '\n';
-                ++line_;
-                if (++pos_.offset == block.used && pos_.block + 1 < list_.blocks_.size())
-                    pos_ = TMemList::TPos{pos_.block + 1, 0};
-                break;
-            case TMemList::kBlankNum: out[o++] = ' '; [[fallthrough]];
-            case TMemList::kNum:
-                o += FloatTextTo(out + o, Load<double>(p + 1));
-                pos_.offset += kNumItem;
-                break;
-            default: {  // kWide: as much as fits, never half a surrogate pair
-                const auto units = Load<std::uint64_t>(p + 1);
-                const unsigned char* text = p + kWideHead + 2 * wideDone_;
-                const std::uint64_t left = units - wideDone_;
-                const std::size_t fit = std::max<std::size_t>((limit - o) / enc_.MaxBytes(1), 1);
-                // One unit more than fits, so that the cut can see a pair.
-                const auto look = static_cast<std::size_t>(std::min<std::uint64_t>(left, fit + 1));
-                piece_.resize(look);
-                std::memcpy(piece_.data(), text, 2 * look);
-                const std::size_t take = platform::TLineEncoder::PieceLength(piece_, fit);
-                chunk.resize(o);
-                enc_.AppendText(chunk, std::u16string_view(piece_).substr(0, take));
-                o = chunk.size();
-                chunk.resize(std::max(o, limit) + kSlack);
-                out = chunk.data();
-                wideDone_ += take;
-                if (wideDone_ == units) {
-                    pos_.offset += kWideHead + 2 * static_cast<std::size_t>(units);
-                    wideDone_ = 0;
-                }
-                break;
-            }
+std::vector<std::size_t> TMemList::Parts(std::size_t n, std::size_t bytes) const {
+    std::vector<std::size_t> parts{0};
+    // Bytes of the pool before each block, then before each noted line.
+    std::vector<std::size_t> before(blocks_.size() + 1, 0);
+    for (std::size_t b = 0; b < blocks_.size(); ++b) before[b + 1] = before[b] + blocks_[b].used;
+    std::size_t partStart = 0;
+    for (std::size_t k = 1; k < marks_.size() && k * kMarkEvery < n; ++k) {
+        const std::size_t at = before[marks_[k].block] + marks_[k].offset;
+        if (at - partStart >= bytes) {
+            parts.push_back(k * kMarkEvery);
+            partStart = at;
         }
     }
-    chunk.resize(o);
-    return line_ < n_;
+    parts.push_back(n);
+    return parts;
 }

@@ -22,13 +22,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "LineEncoder.h"
 
 // A record as RecordText builds it: items of the pool without the end mark,
 // then a text (ASCII or not) that ends the line.
@@ -46,6 +45,15 @@ public:
         kBlankNum = 0x82,
         kWide = 0x83,
     };
+    static constexpr std::size_t kNumItem = 1 + sizeof(double);
+    static constexpr std::size_t kWideHead = 1 + sizeof(std::uint64_t);
+    // A value of the pool, wherever it lies.
+    template <class T>
+    static T Load(const unsigned char* p) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
 
     TMemList() = default;
     TMemList(TMemList&&) noexcept = default;
@@ -88,6 +96,10 @@ public:
     // Lines held in the pool (at most size()), and the pool's bytes in use.
     std::size_t Stored() const { return lines_; }
     std::size_t PoolBytes() const;
+
+    // Where the first n lines may be cut into parts of about `bytes` bytes of
+    // the pool each: ascending line numbers from 0 to n.
+    std::vector<std::size_t> Parts(std::size_t n, std::size_t bytes) const;
 
 private:
     friend class TMemChunks;
@@ -138,23 +150,3 @@ inline void GrowByBlock(TMemList& list, int count) {
     if (count % 1000 == 1 || static_cast<long long>(list.size()) < count)
         list.resize(static_cast<std::size_t>(count) + 999);
 }
-
-// The first n lines of a queue as the bytes of the saved file (the bytes
-// EncodeLines gives for the same lines), about chunkBytes at a time.
-class TMemChunks {
-public:
-    TMemChunks(const TMemList& list, std::size_t n, bool utf8, std::size_t chunkBytes);
-    // Appends the next bytes to chunk; false once they were the last.
-    bool Next(std::string& chunk);
-
-private:
-    const TMemList& list_;
-    platform::TLineEncoder enc_;
-    std::size_t n_;
-    std::size_t chunkBytes_;
-    bool started_ = false;
-    std::size_t line_ = 0;        // lines written
-    TMemList::TPos pos_;          // the next item
-    std::uint64_t wideDone_ = 0;  // units of the kWide item at pos_ already written
-    std::u16string piece_;
-};

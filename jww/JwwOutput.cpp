@@ -3,8 +3,10 @@
 // force flag is set.
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "JwwGaibu.h"
+#include "JwwMemChunks.h"
 #include "JwwRecordText.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -71,7 +73,10 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     } else {
         n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
     }
-    TMemChunks chunks(*lines, n, MojiCode, kChunkBytes);
+    // The text of the numbers is made by other cores meanwhile, where there
+    // are any.
+    const unsigned cores = std::thread::hardware_concurrency();
+    TMemChunksParallel chunks(*lines, n, MojiCode, kChunkBytes, std::min(cores, 4u));
     // A temporary file replaces fn in one step: on failure the host's file
     // keeps its bytes, so the host never reads a half-written "hd" file.
     return platform::WriteFileAtomic(fn, [&chunks](std::string& chunk) { return chunks.Next(chunk); });

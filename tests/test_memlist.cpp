@@ -15,6 +15,7 @@
 
 #include "FileSizeLimit.h"
 #include "JwwGaibu.h"
+#include "JwwMemChunks.h"
 #include "JwwMemList.h"
 #include "JwwRecordText.h"
 #include "MyFunc.h"
@@ -286,6 +287,57 @@ TEST(MemChunks, ManyBlocksGiveTheBytesOfEncodeLines) {
     for (bool utf8 : {false, true})
         EXPECT_EQ(AllChunks(list, text.size(), utf8, 1 << 20), platform::EncodeLines(text, text.size(), utf8));
     EXPECT_EQ(list[123456], text[123456]);
+}
+
+// Parts made by worker threads come out in order: many small parts, chunks
+// of any size, any number of workers.
+TEST(MemChunksParallel, GiveTheBytesOfEncodeLines) {
+    TMemList list;
+    std::vector<std::u16string> text;
+    SampleQueue(list, text);
+    for (int i = 0; i < 3000; ++i) {
+        list.Put(list.Stored(), IntText(i) + (i % 100 == 0 ? u" 日本" : u""));
+        text.push_back(IntText(i) + (i % 100 == 0 ? u" 日本" : u""));
+    }
+    for (bool utf8 : {false, true}) {
+        const std::string expected = platform::EncodeLines(text, text.size(), utf8);
+        for (unsigned workers : {0u, 1u, 2u, 3u}) {
+            for (std::size_t chunkBytes : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 20}) {
+                TMemChunksParallel chunks(list, text.size(), utf8, chunkBytes, workers, 256);
+                EXPECT_EQ(chunks.Workers(), workers);
+                std::string all, chunk;
+                for (bool more = true; more;) {
+                    chunk.clear();
+                    more = chunks.Next(chunk);
+                    all += chunk;
+                }
+                ASSERT_EQ(all, expected) << "utf8 " << utf8 << " workers " << workers << " chunk " << chunkBytes;
+            }
+        }
+    }
+    // One part: no worker is started.
+    TMemChunksParallel one(list, 10, false, 1 << 20, 4);
+    EXPECT_EQ(one.Workers(), 0u);
+}
+
+// A save that stops early (a write failed) stops the workers too.
+TEST(MemChunksParallel, StopsWhenNotEveryChunkIsTaken) {
+    TMemList list;
+    std::vector<std::u16string> text;
+    for (int i = 0; i < 50000; ++i) {
+        RecordText r;
+        r.Num(i * 0.5).SNum(-i / 3.0);
+        list.Put(list.Stored(), r.Str());
+        text.push_back(FloatText(i * 0.5) + u" " + FloatText(-i / 3.0));
+    }
+    const std::string expected = platform::EncodeLines(text, text.size(), false);
+    for (int taken : {0, 1, 5}) {
+        TMemChunksParallel chunks(list, text.size(), false, 1000, 2, 4096);
+        ASSERT_EQ(chunks.Workers(), 2u);
+        std::string got;
+        for (int k = 0; k < taken; ++k) ASSERT_TRUE(chunks.Next(got));
+        EXPECT_EQ(got, expected.substr(0, got.size()));
+    }
 }
 
 // ---- Saving, when the disk fills part-way.
