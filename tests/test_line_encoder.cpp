@@ -38,15 +38,32 @@ std::vector<std::u16string> SampleLines() {
             std::u16string(u"nul\0del\x7F", 8)};
 }
 
-TEST(LineEncoder, LinesGiveTheBytesOfEncodeLines) {
-    const auto lines = SampleLines();
-    for (bool utf8 : {false, true}) {
-        const TLineEncoder enc(utf8);
-        std::string out;
-        enc.AppendStart(out);
-        for (const auto& line : lines) enc.AppendLine(out, line);
-        EXPECT_EQ(out, platform::EncodeLines(lines, lines.size(), utf8)) << "utf8 " << utf8;
+// Each line and its CR LF; the mark begins a UTF-8 file only.
+TEST(LineEncoder, LinesInBothEncodings) {
+    const struct {
+        std::u16string line;
+        std::string ansi, utf8;
+    } cases[] = {
+        {u"", "\r\n", "\r\n"},
+        {u"0 0 1 1", "0 0 1 1\r\n", "0 0 1 1\r\n"},
+        {u"ch 0 0 1 0 \"日本語 ", "ch 0 0 1 0 \"\x93\xFA\x96\x7B\x8C\xEA \r\n",
+         "ch 0 0 1 0 \"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \r\n"},
+        {u"a\U0001F600b", "a?b\r\n", "a\xF0\x9F\x98\x80" "b\r\n"},  // a pair is one character
+        {u"x\xD800y", "x?y\r\n", "x?y\r\n"},
+        {u"\u00A5\uFF71", "?\xB1\r\n", "\xC2\xA5\xEF\xBD\xB1\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string ansi, utf8;
+        TLineEncoder(false).AppendLine(ansi, c.line);
+        TLineEncoder(true).AppendLine(utf8, c.line);
+        EXPECT_EQ(ansi, c.ansi) << c.ansi;
+        EXPECT_EQ(utf8, c.utf8) << c.utf8;
     }
+    std::string start;
+    TLineEncoder(false).AppendStart(start);
+    EXPECT_EQ(start, "");
+    TLineEncoder(true).AppendStart(start);
+    EXPECT_EQ(start, "\xEF\xBB\xBF");
 }
 
 TEST(LineEncoder, PieceLengthNeverEndsInsideAPair) {
