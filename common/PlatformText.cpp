@@ -8,26 +8,14 @@
 #include <cstring>
 #include <new>
 
+#include "LineEncoder.h"
+
 namespace platform {
 
 namespace {
 
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Length of the leading run of ASCII units.
-std::size_t AsciiPrefix(std::u16string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && s[i] < 0x80) ++i;
-    return i;
-}
-
-void AppendNarrow(std::string& out, std::u16string_view s) {
-    const std::size_t base = out.size();
-    out.resize(base + s.size());
-    char* o = out.data() + base;
-    for (std::size_t i = 0; i < s.size(); ++i) o[i] = static_cast<char>(s[i]);
-}
 
 }  // namespace
 
@@ -234,20 +222,9 @@ std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
     }
     std::string out;
     out.reserve(bound);
-    if (utf8) out = "\xEF\xBB\xBF";
-    for (std::size_t i = 0; i < n; ++i) {
-        std::u16string_view line = lines[i];
-        // Most lines are all ASCII, which is the same in both encodings.
-        const std::size_t ascii = AsciiPrefix(line);
-        AppendNarrow(out, line.substr(0, ascii));
-        if (ascii < line.size()) {
-            if (utf8)
-                AppendUtf8(out, line.substr(ascii));
-            else
-                AppendAnsi(out, line.substr(ascii));
-        }
-        out += "\r\n";
-    }
+    const TLineEncoder enc(utf8);
+    enc.AppendStart(out);
+    for (std::size_t i = 0; i < n; ++i) enc.AppendLine(out, lines[i]);
     return out;
 }
 
