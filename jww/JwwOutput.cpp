@@ -63,23 +63,28 @@ void TJGdata::SendMem(const TMemRecord& r) {
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     // The file is made and written a chunk at a time, never held whole.
     constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-    TMemList quit;
-    const TMemList* lines = &t_Mem;
-    std::size_t n = 0;
-    if (t_MemN <= 0) {
-        quit.Put(0, u"hq");
-        lines = &quit;
-        n = 1;
-    } else {
-        n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
+    try {
+        TMemList quit;
+        const TMemList* lines = &t_Mem;
+        std::size_t n = 0;
+        if (t_MemN <= 0) {
+            quit.Put(0, u"hq");
+            lines = &quit;
+            n = 1;
+        } else {
+            n = std::min(static_cast<std::size_t>(t_MemN), t_Mem.size());
+        }
+        // The text of the numbers is made on the other cores, where there
+        // are any, while this thread writes.
+        const unsigned cores = std::thread::hardware_concurrency();
+        TMemChunksParallel chunks(*lines, n, MojiCode, kChunkBytes, cores >= 2 ? std::min(cores, 4u) : 0);
+        // A temporary file replaces fn in one step: on failure the host's
+        // file keeps its bytes, so the host never reads a half-written "hd"
+        // file.
+        return platform::WriteFileAtomic(fn, [&chunks](std::string& chunk) { return chunks.Next(chunk); });
+    } catch (...) {
+        return false;  // no room for the save's own buffers: fn untouched
     }
-    // The text of the numbers is made by other cores meanwhile, where there
-    // are any.
-    const unsigned cores = std::thread::hardware_concurrency();
-    TMemChunksParallel chunks(*lines, n, MojiCode, kChunkBytes, std::min(cores, 4u));
-    // A temporary file replaces fn in one step: on failure the host's file
-    // keeps its bytes, so the host never reads a half-written "hd" file.
-    return platform::WriteFileAtomic(fn, [&chunks](std::string& chunk) { return chunks.Next(chunk); });
 }
 
 int TJGdata::GetColorItems(int col) const {
