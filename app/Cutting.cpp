@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BigBuffer.h"
 #include "CutGrid.h"
 #include "CutTables.h"
 #include "CutTuning.h"
@@ -194,9 +195,9 @@ public:
             // Room for the pieces, so that the lists are not copied (and
             // their memory touched anew) again and again while they grow.
             const std::size_t room = static_cast<std::size_t>(n0_) + EstimatePieces() + 1000;
-            lines_.reserve(room);
-            jg_.EntNo.reserve(static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
-            kin_.reserve(room);
+            bigbuffer::ReserveAdvised(lines_, room);
+            bigbuffer::ReserveAdvised(jg_.EntNo, static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
+            bigbuffer::ReserveAdvised(kin_, room);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
