@@ -385,6 +385,9 @@ private:
     // line; the other sources use file-local helpers over the public fields.
     friend struct TJGdataReaderProbe;  // tests look at the split fields
 
+    // JwwModel.cpp: empties the index, the entity lists and the output lists.
+    void ReleaseLists();
+
     // The fields of the line being parsed: field i is the text
     // r_Base[r_Beg[i], r_End[i]). r_Base is the line itself when no character
     // inside a field has to be dropped (the usual case); otherwise the kept
