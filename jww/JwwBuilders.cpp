@@ -29,6 +29,23 @@ T& AddEntity(TJGdata& g, int yn, int& count, std::vector<T>& list) {
     return e;
 }
 
+// A circular solid of either record: the colour of solids and the seven
+// shared numbers; the caller adds the last field.
+template <class T>
+T& AddCircularSolid(TJGdata& g, int yn, int& count, std::vector<T>& list, double ax, double ay,
+                    double ar, double ah, double aka, double asa, double ada) {
+    T& e = AddEntity(g, yn, count, list);
+    e.Color = g.w_SlCol;
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.he = ah;
+    e.ka = aka;
+    e.sa = asa;
+    e.da = ada;
+    return e;
+}
+
 // The text settings of a new text from the running state.
 void FillTextSettings(const TJGdata& g, TJwwEntText& t) {
     t.cc = g.w_Mbs;
@@ -334,61 +351,25 @@ void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, d
     if (AtMostEps(ar) || AbsAtMostEps(ah) ||
         (acod != -1 && acod != 0 && acod != 5 && acod != 100))
         return;
-    TJwwEntSldC& e = AddEntity(*this, ynSldC, EntSldCN, EntSldC);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.fl = acod;
+    AddCircularSolid(*this, ynSldC, EntSldCN, EntSldC, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, int acod) {
     if (AtMostEps(ar) || AbsAtMostEps(ah) || (acod != 0 && acod != 100)) return;
-    TJwwEntSldC& e = AddEntity(*this, ynSldE, EntSldEN, EntSldE);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.fl = acod;
+    AddCircularSolid(*this, ynSldE, EntSldEN, EntSldE, ax, ay, ar, ah, aka, asa, ada).fl = acod;
 }
 
 void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (RingCollapsed(ar, ah, ari)) return;
-    TJwwEntSldD& e = AddEntity(*this, ynSldO, EntSldON, EntSldO);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.ri = ari;
+    AddCircularSolid(*this, ynSldO, EntSldON, EntSldO, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
                        double ada, double ari) {
     if (RingCollapsed(ar, ah, ari)) return;
-    TJwwEntSldD& e = AddEntity(*this, ynSldG, EntSldGN, EntSldG);
-    e.Color = w_SlCol;
-    e.cx = ax;
-    e.cy = ay;
-    e.cr = ar;
-    e.he = ah;
-    e.ka = aka;
-    e.sa = asa;
-    e.da = ada;
-    e.ri = ari;
+    AddCircularSolid(*this, ynSldG, EntSldGN, EntSldG, ax, ay, ar, ah, aka, asa, ada).ri = ari;
 }
 
 // ---- Builders with an explicit attribute record.
