@@ -31,6 +31,9 @@ cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cma
       -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-win -j "$jobs"
 
+echo "== the code page and files on both builds (native and MinGW under Wine)"
+tests/wine/platform_check.sh "$root/build" "$root/build-win"
+
 if [ -x tests/wine/run.sh ]; then
   echo "== the dialog under Wine"
   tests/wine/run.sh "$root/build-win" "$root/build"
