@@ -198,7 +198,23 @@ new_case() {
 # Starts the exe (or, with "bat", the batch file through cmd) from the
 # scratch folder, not from its own, and waits for its window.
 start_dialog() {
-  if [ "${1:-}" = bat ]; then
+  # Once in a while Wine in Xvfb maps no window for a freshly started
+  # program (seen once in a CI run, gone on the rerun); the case then starts
+  # once more. A program that cannot show its window fails both times.
+  local attempt
+  for attempt in 1 2; do
+    launch_dialog "${1:-}"
+    wid=$(timeout 45 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n1) || true
+    [ -n "$wid" ] && return 0
+    echo "   no window within 45 s (attempt $attempt); wine said: $(tail -n 3 "$case_dir/wine.log" 2>/dev/null | tr '\n' ' ')"
+    stop_dialog
+  done
+  fail "no window appeared within 45 s, twice"
+  return 1
+}
+
+launch_dialog() {
+  if [ "$1" = bat ]; then
     local batw
     batw=$(timeout 30 winepath -w "$case_dir/SenbunCut.bat")
     (cd "$scratch" && exec wine cmd /c "$batw") >"$case_dir/wine.log" 2>&1 &
@@ -206,8 +222,6 @@ start_dialog() {
     (cd "$scratch" && exec wine "$case_dir/SenbunCut.exe") >"$case_dir/wine.log" 2>&1 &
   fi
   pid=$!
-  wid=$(timeout 60 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null | head -n1) || true
-  [ -n "$wid" ] || { stop_dialog; fail "no window appeared within 60 s"; return 1; }
 }
 
 # Kills what is left of a case that went wrong, so the next one starts clean.
