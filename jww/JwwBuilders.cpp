@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "JwwAttrRules.h"
 #include "JwwGaibu.h"
 #include "JwwTolerance.h"
 #include "MyFunc.h"
@@ -126,22 +127,12 @@ void TJGdata::A_Ltp(int ltp, int mode) {
 }
 
 void TJGdata::A_Wid(int wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
+    w_Wid = jwattr::Width(*this, wid);
 }
 
 void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
     if (mode == 1) col = GetColorItems(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    jwattr::TextType(*this, mjs, mw, mh, md, col);
     w_MjsW = mw;
     w_MjsH = mh;
     w_MjsD = md;
@@ -150,10 +141,10 @@ void TJGdata::A_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(int mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
+void TJGdata::A_Mbs(int mbs) { w_Mbs = jwattr::TextSetting(mbs); }
 
 void TJGdata::A_Font(const std::u16string& fnt) {
-    w_Font = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    w_Font = jwattr::Font(*this, fnt);
 }
 
 void TJGdata::A_PCol(int col, int mode) {
@@ -163,18 +154,13 @@ void TJGdata::A_PCol(int col, int mode) {
 }
 
 void TJGdata::A_SCol(int col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
-    w_SlCol = col;
-    aSCol = GetColorDisp(col);
+    w_SlCol = jwattr::SolidColour(col);
+    aSCol = GetColorDisp(w_SlCol);
 }
 
 void TJGdata::A_SColRGB(int r, int g, int b) {
-    if (r < 0 || r > 255) r = 0;
-    if (g < 0 || g > 255) g = 0;
-    if (b < 0 || b > 255) b = 0;
-    const int v = r + 256 * g + 65536 * b;
-    w_SlCol = v;
-    aSCol = v;
+    w_SlCol = jwattr::SolidColourRGB(r, g, b);
+    aSCol = w_SlCol;
 }
 
 void TJGdata::A_Attr(int att) {

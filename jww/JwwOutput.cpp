@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "JwwAttrRules.h"
 #include "JwwGaibu.h"
 #include "JwwMemChunks.h"
 #include "JwwRecordText.h"
@@ -148,8 +149,7 @@ void TJGdata::S_Ltp(int ltp, int mode) {
 
 void TJGdata::S_Wid(int wid) {
     if (!WidF) return;
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
+    wid = jwattr::Width(*this, wid);
     if (!w_FlgWid && wid == w_Wid) return;
     RecordText r;
     SendMem(r.Lit("lw").Int(wid).Str());
@@ -159,15 +159,7 @@ void TJGdata::S_Wid(int wid) {
 
 void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode) {
     if (mode == 1) col = GetColorItems(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (CurMjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    jwattr::TextType(*this, mjs, mw, mh, md, col);
     const bool sizeChanged = mjs == 0 && (mw != w_MjsW || mh != w_MjsH ||
                                           md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
@@ -187,7 +179,7 @@ void TJGdata::S_Mjs(int mjs, double mw, double mh, double md, int col, int mode)
 }
 
 void TJGdata::S_Mbs(int mbs) {
-    if (mbs < 0 || mbs > 8) mbs = 0;
+    mbs = jwattr::TextSetting(mbs);
     if (!w_FlgMbs && mbs == w_Mbs) return;
     RecordText r;
     SendMem(r.Lit("cc").Int(mbs).Str());
@@ -196,7 +188,7 @@ void TJGdata::S_Mbs(int mbs) {
 }
 
 void TJGdata::S_Font(const std::u16string& fnt) {
-    const std::u16string& name = (fnt.empty() || fnt == u"<>") ? CurFont : fnt;
+    const std::u16string& name = jwattr::Font(*this, fnt);
     if (!w_FlgFont && name == w_Font) return;
     SendMem(u"cn\"$" + name);
     w_Font = name;
@@ -213,7 +205,7 @@ void TJGdata::S_PCol(int col, int mode) {
 }
 
 void TJGdata::S_SCol(int col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = jwattr::SolidColour(col);
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
     RecordText r;
     SendMem(r.Lit("lc10 ").Int(col).Str());
@@ -224,10 +216,7 @@ void TJGdata::S_SCol(int col) {
 }
 
 void TJGdata::S_SColRGB(int r, int g, int b) {
-    if (r < 0 || r > 255) r = 0;
-    if (g < 0 || g > 255) g = 0;
-    if (b < 0 || b > 255) b = 0;
-    S_SCol(r + g * 256 + b * 65536);
+    S_SCol(jwattr::SolidColourRGB(r, g, b));
 }
 
 void TJGdata::S_Attr(int att) {
