@@ -54,6 +54,9 @@ public:
     void PrefetchHeads(const TCellRange& r) const;
     void PrefetchEntries(const TCellRange& r) const;
 
+    // The number of the range's first cell; cells are numbered row by row.
+    int FirstCell(const TCellRange& r) const { return Cell(r.cx0, r.cy0); }
+
     std::size_t CellCount() const { return static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_); }
 
 private:

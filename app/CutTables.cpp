@@ -74,9 +74,8 @@ void TPairPoints::Grow() {
 
 // ---- TCutPoints
 
-TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const std::vector<TLineKin>& kin,
-                       std::size_t expected)
-    : lines_(lines), kin_(kin) {
+TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, int n0, std::size_t expected)
+    : lines_(lines), n0_(n0) {
     slots_.assign(TableSize(expected), 0);
     mask_ = slots_.size() - 1;
 }
@@ -96,7 +95,8 @@ bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBe
         if (seenBefore && (s >> 32) == tag) {
             const std::size_t k = static_cast<std::size_t>(s & 0xffffffffu) - 1;
             const TJwwEntLine& l = lines_[k];
-            if (kin_[k].origin == o && l.x1 == px && l.y1 == py) return true;
+            if (KinOf(lines_, n0_, static_cast<int>(k)).origin == o && l.x1 == px && l.y1 == py)
+                return true;
         }
     }
     slots_[p] = (tag << 32) | (static_cast<std::uint64_t>(piece) + 1);

@@ -10,6 +10,10 @@ struct TCutTuning {
     // The pass lays its grid out anew once the lines still to be examined
     // exceed twice their number at the last layout plus this.
     int relayoutSlack = 4096;
+    // From this many lines on, the crossings are counted in the order of the
+    // grid's cells (so that neighbouring lines are tested one after another)
+    // and on several threads; below it, in line order on one.
+    int spatialCountMin = 20000;
 };
 
 TCutTuning& CutTuning();

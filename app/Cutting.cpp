@@ -25,153 +25,12 @@
 #include <vector>
 
 #include "BigBuffer.h"
-#include "CutGrid.h"
+#include "CutShared.h"
 #include "CutTables.h"
-#include "CutTuning.h"
-#include "MyFunc.h"
+
+using namespace cutting;
 
 namespace {
-
-constexpr double kGrid = 1e-8;
-
-// Up to this size the slopes, intercepts and crossing points of CrossPoint
-// stay finite, so a crossing that passes its bounds tests lies within both
-// widened boxes. Lines beyond it are rare enough to be tested against all.
-constexpr double kTameLimit = 1e100;
-
-struct TSeg {
-    double x1, y1, x2, y2;
-};
-
-TSeg SegOf(const TJwwEntLine& l) { return TSeg{l.x1, l.y1, l.x2, l.y2}; }
-
-bool Tame(const TSeg& s) {
-    return std::fabs(s.x1) <= kTameLimit && std::fabs(s.y1) <= kTameLimit &&
-           std::fabs(s.x2) <= kTameLimit && std::fabs(s.y2) <= kTameLimit;
-}
-
-// The box whose points pass the bounds tests of CrossPoint, computed with the
-// same operations so that the comparison is exact.
-TCutBox Widened(const TSeg& s) {
-    return TCutBox{std::min(s.x1, s.x2) - kGrid, std::min(s.y1, s.y2) - kGrid,
-                   std::max(s.x1, s.x2) + kGrid, std::max(s.y1, s.y2) + kGrid};
-}
-
-// No point lies in both boxes.
-bool Apart(const TCutBox& a, const TCutBox& b) {
-    return a.x0 > b.x1 || b.x0 > a.x1 || a.y0 > b.y1 || b.y0 > a.y1;
-}
-
-bool AtEnd(double px, double py, const TSeg& s) {
-    return SamePoint(px, py, s.x1, s.y1) || SamePoint(px, py, s.x2, s.y2);
-}
-
-// Asks the memory for a line's end points ahead of their use.
-inline void PrefetchLine([[maybe_unused]] const std::vector<TJwwEntLine>& lines, [[maybe_unused]] int j) {
-#if defined(__GNUC__)
-    const TJwwEntLine* l = &lines[static_cast<std::size_t>(j)];
-    __builtin_prefetch(&l->x1);
-    __builtin_prefetch(&l->y2);
-#endif
-}
-
-bool Finite(double px, double py) { return std::isfinite(px) && std::isfinite(py); }
-
-// Hands the loop texts to the status display when it wants one, and makes
-// sure the last text of the loop is shown even when it was not wanted then.
-class TLoopStatus {
-public:
-    explicit TLoopStatus(TStatusDisplay& s) : status_(s) {}
-
-    void Text(const char16_t* text) {
-        if (status_.Due()) {
-            status_.Show(text);
-            pending_ = kNone;
-        } else {
-            pending_ = kFixed;
-            head_ = text;
-        }
-    }
-
-    // head + k + "／" + n + ")"
-    void Step(const char16_t* head, int k, int n) {
-        if (status_.Due()) {
-            status_.Show(StepText(head, k, n));
-            pending_ = kNone;
-        } else {
-            pending_ = kStep;
-            head_ = head;
-            k_ = k;
-            n_ = n;
-        }
-    }
-
-    void Finish() {
-        if (pending_ == kFixed) status_.Show(head_);
-        if (pending_ == kStep) status_.Show(StepText(head_, k_, n_));
-        pending_ = kNone;
-    }
-
-private:
-    static std::u16string StepText(const char16_t* head, int k, int n) {
-        return head + IntText(k) + u"／" + IntText(n) + u")";
-    }
-
-    enum { kNone, kFixed, kStep } pending_ = kNone;
-    TStatusDisplay& status_;
-    const char16_t* head_ = u"";
-    int k_ = 0, n_ = 0;
-};
-
-// Lays the grid over the lines in (from, to) that `take` accepts; those too
-// large for it go to `wild` (in increasing order) instead.
-template <class Take>
-void LayGrid(TCutGrid& grid, std::vector<int>& wild, const std::vector<TJwwEntLine>& lines,
-             int from, int to, Take take) {
-    wild.clear();
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    TCutBox extent{inf, inf, -inf, -inf};
-    std::size_t n = 0;
-    for (int j = from + 1; j < to; ++j) {
-        if (!take(j)) continue;
-        const TSeg s = SegOf(lines[static_cast<std::size_t>(j)]);
-        if (!Tame(s)) {
-            wild.push_back(j);
-            continue;
-        }
-        const TCutBox b = Widened(s);
-        extent.x0 = std::min(extent.x0, b.x0);
-        extent.y0 = std::min(extent.y0, b.y0);
-        extent.x1 = std::max(extent.x1, b.x1);
-        extent.y1 = std::max(extent.y1, b.y1);
-        ++n;
-    }
-    if (n == 0) extent = TCutBox{0, 0, 0, 0};
-    grid.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * CutTuning().cellsPerLine));
-    for (int j = from + 1; j < to; ++j) {
-        if (!take(j)) continue;
-        const TSeg s = SegOf(lines[static_cast<std::size_t>(j)]);
-        if (Tame(s)) grid.CountStatic(grid.Cells(Widened(s)));
-    }
-    grid.EndCount();
-    for (int j = from + 1; j < to; ++j) {
-        if (!take(j)) continue;
-        const TSeg s = SegOf(lines[static_cast<std::size_t>(j)]);
-        if (Tame(s)) grid.PlaceStatic(j, grid.Cells(Widened(s)));
-    }
-}
-
-// The sorted, distinct lines e with lo < e < hi listed in the cells of r or
-// among the wild ones.
-void Gather(const TCutGrid& grid, const std::vector<int>& wild, const TCellRange& r, int lo,
-            int hi, std::vector<int>& out) {
-    out.clear();
-    grid.Collect(r, lo, hi, out);
-    for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
-        out.push_back(*w);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-}
 
 // ---- The cutting pass.
 
@@ -182,11 +41,17 @@ public:
           lines_(jg.EntLine),
           curves_(curves),
           n0_(jg.EntLineN),
-          kin_(static_cast<std::size_t>(jg.EntLineN)),
           cutBefore_(static_cast<std::size_t>(jg.EntLineN), 0),
           pairs_(static_cast<std::size_t>(jg.EntLineN)),
-          cuts_(jg.EntLine, kin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {
-        for (int k = 0; k < n0_; ++k) kin_[static_cast<std::size_t>(k)] = TLineKin{k, -1};
+          cuts_(jg.EntLine, jg.EntLineN, 2 * static_cast<std::size_t>(jg.EntLineN)) {}
+
+    // The pieces' own IPNo and LGrp held their kin: give them their
+    // original line's attributes again.
+    ~TCutPass() {
+        for (int k = n0_; k < jg_.EntLineN; ++k) {
+            TJwwEntLine& l = lines_[static_cast<std::size_t>(k)];
+            l.att = lines_[static_cast<std::size_t>(l.att.IPNo)].att;
+        }
     }
 
     void Run(TLoopStatus& progress) {
@@ -197,7 +62,6 @@ public:
             const std::size_t room = static_cast<std::size_t>(n0_) + EstimatePieces() + 1000;
             bigbuffer::ReserveAdvised(lines_, room);
             bigbuffer::ReserveAdvised(jg_.EntNo, static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
-            bigbuffer::ReserveAdvised(kin_, room);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
@@ -224,10 +88,9 @@ private:
             const TSeg a = SegOf(lines_[static_cast<std::size_t>(i)]);
             if (!Tame(a)) continue;
             const TCutBox box = Widened(a);
-            Gather(grid_, wild_, grid_.Cells(box), i, n0_, cand_);
+            GatherNear(grid_, wild_, lines_, grid_.Cells(box), box, i, n0_, raw_, cand_);
             for (int j : cand_) {
                 const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
-                if (Tame(b) && Apart(box, Widened(b))) continue;
                 double px, py;
                 if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
                 cuts += (AtEnd(px, py, a) ? 0 : 1) + (AtEnd(px, py, b) ? 0 : 1);
@@ -268,28 +131,25 @@ private:
         a_ = SegOf(lines_[static_cast<std::size_t>(i)]);
         aBox_ = Widened(a_);
         aTame_ = Tame(a_);
-        oi_ = kin_[static_cast<std::size_t>(i)].origin;
-        aPartner_ = kin_[static_cast<std::size_t>(i)].partner;
+        const TLineKin ki = KinOf(lines_, n0_, i);
+        oi_ = ki.origin;
+        aPartner_ = ki.partner;
         const int nStart = jg_.EntLineN;
         stepPairs_.clear();
         int j = i;  // the last line tested
         if (aTame_) {
-            TCellRange r = grid_.Cells(aBox_);
-            Gather(grid_, wild_, r, i, nStart, cand_);
-            // The candidates' records lie scattered over the line list: ask
-            // for all of them at once, so that the memory serves them
-            // side by side.
-            for (int c : cand_) PrefetchLine(lines_, c);
+            // The box the candidates were chosen for.
+            TCutBox near = aBox_;
+            GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, i, nStart, raw_, cand_);
             for (std::size_t k = 0; k < cand_.size();) {
                 j = cand_[k++];
                 if (!Test(i, j)) continue;
                 if (!aTame_) break;
                 // Line i was cut: it only shrinks, or stretches by up to the
-                // grid beyond its box, which may reach into further cells.
-                const TCellRange nr = grid_.Cells(aBox_);
-                if (!r.Contains(nr)) {
-                    r = nr;
-                    Gather(grid_, wild_, r, j, nStart, cand_);
+                // grid beyond its box, which may meet lines left out before.
+                if (!Inside(aBox_, near)) {
+                    near = aBox_;
+                    GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, j, nStart, raw_, cand_);
                     k = 0;
                 }
             }
@@ -307,7 +167,7 @@ private:
         const TSeg b = SegOf(lines_[uj]);
         const bool bTame = Tame(b);
         if (aTame_ && bTame && Apart(aBox_, Widened(b))) return false;
-        const TLineKin kj = kin_[uj];
+        const TLineKin kj = KinOf(lines_, n0_, j);
         const int oj = kj.origin;
         if (oj == oi_) return false;
 
@@ -404,7 +264,7 @@ private:
         const TJwwEntLine& p = lines_[static_cast<std::size_t>(parent)];
         const TJwwEntAttr att = p.att;
         const int crv = p.CrvNo;
-        const int o = kin_[static_cast<std::size_t>(parent)].origin;
+        const int o = KinOf(lines_, n0_, parent).origin;
         jg_.SetEntNo(ynLine, jg_.EntLineN);
         ++jg_.EntLineN;
         GrowByBlock(lines_, jg_.EntLineN);
@@ -416,7 +276,7 @@ private:
         nl.y1 = py;
         nl.x2 = ex;
         nl.y2 = ey;
-        kin_.push_back(TLineKin{o, by});
+        SetKin(nl, TLineKin{o, by});
         const TSeg s{px, py, ex, ey};
         if (Tame(s))
             grid_.Append(k, grid_.Cells(Widened(s)));
@@ -433,14 +293,13 @@ private:
     std::vector<TJwwEntLine>& lines_;
     const bool curves_;
     const int n0_;  // lines as read; the rest are pieces
-    std::vector<TLineKin> kin_;
     std::vector<std::uint8_t> cutBefore_;  // per original line
     TCutGrid grid_;
     std::vector<int> wild_;
     int liveAtLayout_ = 0;
     TPairPoints pairs_;
     TCutPoints cuts_;
-    std::vector<int> cand_;
+    std::vector<int> raw_, cand_;
     // The pairs that an outer line as read met in its step, with their points.
     struct TStepPair {
         int other;
@@ -460,66 +319,6 @@ private:
 TCutTuning& CutTuning() {
     static TCutTuning tuning;
     return tuning;
-}
-
-bool IsTargetLine(const TJwwEntLine& line, bool curves) {
-    return (line.att.Attr & 4) == 0 && (line.CrvNo <= 0 || curves);
-}
-
-int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
-    TLoopStatus progress(status);
-    int sum = 0;
-    for (int i = 0; i < jg.EntLineN; ++i) {
-        progress.Step(u"対象線分数算出中(", i + 1, jg.EntLineN);
-        if (IsTargetLine(jg.EntLine[static_cast<std::size_t>(i)], curves)) ++sum;
-    }
-    progress.Finish();
-    return sum;
-}
-
-int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
-    TLoopStatus progress(status);
-    const std::vector<TJwwEntLine>& lines = jg.EntLine;
-    const int n = jg.EntLineN;
-    auto target = [&](int j) { return IsTargetLine(lines[static_cast<std::size_t>(j)], curves); };
-    TCutGrid grid;
-    std::vector<int> wild;
-    std::vector<int> cand;
-    if (n >= 2) LayGrid(grid, wild, lines, -1, n, target);
-    int sum = 0;
-    for (int i = 0; i <= n - 2; ++i) {
-        progress.Step(u"交点数算出中(", i + 1, n);
-        for (int d = 1; d <= 2 && i + d < n; ++d) {
-            const TSeg s = SegOf(lines[static_cast<std::size_t>(i + d)]);
-            if (!Tame(s)) continue;
-            if (d == 1)
-                grid.PrefetchEntries(grid.Cells(Widened(s)));
-            else
-                grid.PrefetchHeads(grid.Cells(Widened(s)));
-        }
-        if (!target(i)) continue;
-        const TSeg a = SegOf(lines[static_cast<std::size_t>(i)]);
-        const TCutBox aBox = Widened(a);
-        const bool aTame = Tame(a);
-        auto test = [&](int j) {
-            const TSeg b = SegOf(lines[static_cast<std::size_t>(j)]);
-            if (aTame && Tame(b) && Apart(aBox, Widened(b))) return;
-            double px, py;
-            if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
-            if (!Finite(px, py)) return;
-            if (!AtEnd(px, py, a) || !AtEnd(px, py, b)) ++sum;
-        };
-        if (aTame) {
-            Gather(grid, wild, grid.Cells(aBox), i, n, cand);
-            for (int j : cand) PrefetchLine(lines, j);
-            for (int j : cand) test(j);
-        } else {
-            for (int j = i + 1; j < n; ++j)
-                if (target(j)) test(j);
-        }
-    }
-    progress.Finish();
-    return sum;
 }
 
 void CutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status) {

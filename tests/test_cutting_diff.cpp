@@ -128,4 +128,33 @@ TEST(CuttingDiff, SparseAndGridDrawings) {
     }
 }
 
+// Large selections are counted in the grid's cell order, on several threads:
+// here every selection is, and the count and the last status text must still
+// be those of the line-order loop.
+TEST(CuttingDiff, CrossingsCountedInCellOrder) {
+    const TCutTuning saved = CutTuning();
+    CutTuning().spatialCountMin = 0;
+    auto check = [](const TMake& make, bool curves) {
+        TJGdata fast, oracle;
+        make(fast);
+        make(oracle);
+        TRecordingStatus fs, os;
+        EXPECT_EQ(CountCrossings(fast, curves, fs), OracleCountCrossings(oracle, curves, os));
+        if (!os.texts.empty()) {
+            ASSERT_FALSE(fs.texts.empty());
+            EXPECT_EQ(fs.texts.back(), os.texts.back());
+        }
+    };
+    for (int seed = 1; seed <= kCases; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        check([&](TJGdata& jg) { MakeTricky(jg, 4 + seed % 100, seed, seed % 5 == 0, 10, 0); }, seed % 2 == 0);
+    }
+    check([](TJGdata& jg) {
+        MakeSparse(jg, 3000, 3);
+        MakeTricky(jg, 50, 3, true, 100000, 0);
+        MakeGridDrawing(jg, 10, 10, 3);
+    }, true);
+    CutTuning() = saved;
+}
+
 }  // namespace
