@@ -7,6 +7,7 @@
 #include <exception>
 #include <thread>
 
+#include "BigBuffer.h"
 #include "CutShared.h"
 #include "Cutting.h"
 
@@ -121,7 +122,8 @@ struct TSpaceOrder {
 
         // Counting sort by first cell.
         std::vector<int> start(grid.CellCount() + 1, 0);
-        std::vector<int> cellOf(static_cast<std::size_t>(n), -1);
+        std::vector<int> cellOf;
+        bigbuffer::AssignAdvised(cellOf, static_cast<std::size_t>(n), -1);
         for (int i = 0; i < n; ++i) {
             const TJwwEntLine& l = lines[static_cast<std::size_t>(i)];
             if (!IsTargetLine(l, curves) || !Tame(SegOf(l))) continue;
@@ -130,11 +132,13 @@ struct TSpaceOrder {
             ++start[static_cast<std::size_t>(c) + 1];
         }
         for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        bigbuffer::ReserveAdvised(id, tame);
         id.resize(tame);
         for (int i = 0; i < n; ++i) {
             const int c = cellOf[static_cast<std::size_t>(i)];
             if (c >= 0) id[static_cast<std::size_t>(start[static_cast<std::size_t>(c)]++)] = i;
         }
+        bigbuffer::ReserveAdvised(seg, tame);
         seg.resize(tame);
         for (std::size_t p = 0; p < tame; ++p) seg[p] = SegOf(lines[static_cast<std::size_t>(id[p])]);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "BigBuffer.h"
+
 namespace {
 
 // Enough for the densest selection we expect; more cells only cost memory.
@@ -46,11 +48,11 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     sy_ = h > 0 ? ny / h : 0;
 
     const std::size_t n = CellCount();
-    start_.assign(n + 1, 0);
+    bigbuffer::AssignAdvised(start_, n + 1, std::uint32_t{0});
     static_.clear();
-    head_.assign(n, -1);
+    bigbuffer::AssignAdvised(head_, n, -1);
     chunks_.clear();
-    hasLate_.assign(n, 0);
+    bigbuffer::AssignAdvised(hasLate_, n, std::uint8_t{0});
     late_.clear();
 }
 
@@ -85,6 +87,7 @@ void TCutGrid::EndCount() {
         s = sum;
         sum += k;
     }
+    bigbuffer::ReserveAdvised(static_, sum);
     static_.resize(sum);
 }
 
@@ -101,7 +104,7 @@ void TCutGrid::Append(int line, const TCellRange& r) {
         for (int cx = r.cx0; cx <= r.cx1; ++cx) {
             int& h = head_[static_cast<std::size_t>(Cell(cx, cy))];
             if (h < 0 || chunks_[static_cast<std::size_t>(h)].n == kChunk) {
-                chunks_.push_back(TChunk{h, 0, {}});
+                bigbuffer::PushBackAdvised(chunks_, TChunk{h, 0, {}});
                 h = static_cast<int>(chunks_.size() - 1);
             }
             TChunk& k = chunks_[static_cast<std::size_t>(h)];

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "BigBuffer.h"
+
 namespace {
 
 std::uint64_t Mix(std::uint64_t x) {
@@ -35,9 +37,9 @@ std::size_t TableSize(std::size_t expected) {
 // ---- TPairPoints
 
 TPairPoints::TPairPoints(std::size_t expected) {
-    slots_.assign(TableSize(expected), 0);
+    bigbuffer::AssignAdvised(slots_, TableSize(expected), std::uint64_t{0});
     mask_ = slots_.size() - 1;
-    entries_.reserve(expected);
+    bigbuffer::ReserveAdvised(entries_, expected);
 }
 
 const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) const {
@@ -53,7 +55,7 @@ const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) c
 
 void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
     if (Crowded(entries_.size(), slots_.size())) Grow();
-    entries_.push_back(TEntry{a, b, px, py});
+    bigbuffer::PushBackAdvised(entries_, TEntry{a, b, px, py});
     const std::uint64_t tag = Mix((std::uint64_t{a} << 32) | b) >> 32;
     std::size_t p = tag & mask_;
     while (slots_[p] != 0) p = (p + 1) & mask_;
@@ -61,7 +63,8 @@ void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
 }
 
 void TPairPoints::Grow() {
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    std::vector<std::uint64_t> old;
+    bigbuffer::AssignAdvised(old, slots_.size() * 2, std::uint64_t{0});
     old.swap(slots_);
     mask_ = slots_.size() - 1;
     for (std::uint64_t s : old) {
@@ -76,7 +79,7 @@ void TPairPoints::Grow() {
 
 TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, int n0, std::size_t expected)
     : lines_(lines), n0_(n0) {
-    slots_.assign(TableSize(expected), 0);
+    bigbuffer::AssignAdvised(slots_, TableSize(expected), std::uint64_t{0});
     mask_ = slots_.size() - 1;
 }
 
@@ -105,7 +108,8 @@ bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBe
 }
 
 void TCutPoints::Grow() {
-    std::vector<std::uint64_t> old(slots_.size() * 2, 0);
+    std::vector<std::uint64_t> old;
+    bigbuffer::AssignAdvised(old, slots_.size() * 2, std::uint64_t{0});
     old.swap(slots_);
     mask_ = slots_.size() - 1;
     for (std::uint64_t s : old) {

@@ -81,4 +81,21 @@ void GrowAdvised(std::vector<T, A>& v, std::size_t n) {
     ReserveAdvised(v, std::max(n, doubled));
 }
 
+// v.assign(n, value) into advised storage when it is large.
+template <class T, class A>
+void AssignAdvised(std::vector<T, A>& v, std::size_t n, const T& value) {
+    if (n > v.capacity()) {
+        v.clear();
+        ReserveAdvised(v, n);
+    }
+    v.assign(n, value);
+}
+
+// v.push_back(value), growing into advised storage.
+template <class T, class A>
+void PushBackAdvised(std::vector<T, A>& v, const T& value) {
+    if (v.size() == v.capacity()) GrowAdvised(v, v.size() + 1);
+    v.push_back(value);
+}
+
 }  // namespace bigbuffer
