@@ -161,11 +161,20 @@ void GatherNear(const TCutGrid& grid, const std::vector<int>& wild, const std::v
     out.clear();
     grid.Collect(r, lo, hi, raw);
     for (int e : raw) PrefetchLine(lines, e);
+    // Written without branches: whether a box overlaps is a coin toss for
+    // the processor's guesses.
+    out.resize(raw.size());
+    std::size_t kept = 0;
     for (int e : raw) {
         const TSeg s = SegOf(lines[static_cast<std::size_t>(e)]);
-        if (Tame(s) && Apart(box, Widened(s))) continue;
-        out.push_back(e);
+        const bool tame = (std::fabs(s.x1) <= kTameLimit) & (std::fabs(s.y1) <= kTameLimit) &
+                          (std::fabs(s.x2) <= kTameLimit) & (std::fabs(s.y2) <= kTameLimit);
+        const TCutBox b = Widened(s);
+        const bool apart = (box.x0 > b.x1) | (b.x0 > box.x1) | (box.y0 > b.y1) | (b.y0 > box.y1);
+        out[kept] = e;
+        kept += !(tame & apart);
     }
+    out.resize(kept);
     for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
         out.push_back(*w);
     if (out.size() <= 16) {
