@@ -48,7 +48,7 @@ inline bool Apart(const TCutBox& a, const TCutBox& b) {
 }
 
 inline bool AtEnd(double px, double py, const TSeg& s) {
-    return SamePoint(px, py, s.x1, s.y1) || SamePoint(px, py, s.x2, s.y2);
+    return SamePoint(px, py, s.x1, s.y1) | SamePoint(px, py, s.x2, s.y2);
 }
 
 inline TSeg SegOf(const TSeg& s) { return s; }

@@ -17,12 +17,12 @@ bool SnapsToZero(double d) {
     return std::trunc(d / kGrid + 0.5) * kGrid == 0.0;
 }
 
+// All four tests are made, joined without branches: on real drawings their
+// outcome is hard for the processor to guess, and a wrong guess costs more
+// than the tests.
 bool WithinBox(double a1, double a2, double b1, double b2, double px, double py) {
-    if (px < std::min(a1, a2) - kGrid) return false;
-    if (px > std::max(a1, a2) + kGrid) return false;
-    if (py < std::min(b1, b2) - kGrid) return false;
-    if (py > std::max(b1, b2) + kGrid) return false;
-    return true;
+    return !(px < std::min(a1, a2) - kGrid) & !(px > std::max(a1, a2) + kGrid) &
+           !(py < std::min(b1, b2) - kGrid) & !(py > std::max(b1, b2) + kGrid);
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ bool WithinBox(double a1, double a2, double b1, double b2, double px, double py)
 bool CrossPointInBounds(double x1, double y1, double x2, double y2,
                         double x3, double y3, double x4, double y4,
                         double px, double py) {
-    return WithinBox(x1, x2, y1, y2, px, py) && WithinBox(x3, x4, y3, y4, px, py);
+    return WithinBox(x1, x2, y1, y2, px, py) & WithinBox(x3, x4, y3, y4, px, py);
 }
 
 int CrossPoint(double x1, double y1, double x2, double y2,
@@ -64,7 +64,7 @@ int CrossPoint(double x1, double y1, double x2, double y2,
 }
 
 bool SamePoint(double xa, double ya, double xb, double yb) {
-    return std::fabs(xb - xa) <= kPointTolerance && std::fabs(yb - ya) <= kPointTolerance;
+    return (std::fabs(xb - xa) <= kPointTolerance) & (std::fabs(yb - ya) <= kPointTolerance);
 }
 
 double Distance2D(double x1, double y1, double x2, double y2) {
