@@ -77,6 +77,22 @@ TEST(ReserveAdvised, RoomEnoughMovesNothing) {
     EXPECT_EQ(v[0], Label(1));
 }
 
+// Assigning and appending through the advised helpers gives what assign and
+// push_back give, below and above the threshold, from fresh and used lists.
+TEST(AssignAndPushBackAdvised, SameAsTheStandardOnes) {
+    const std::size_t big = kAdviceMinBytes / sizeof(std::uint32_t) + 3;
+    for (std::size_t n : {std::size_t{0}, std::size_t{7}, big, 2 * big}) {
+        SCOPED_TRACE(testing::Message() << n);
+        std::vector<std::uint32_t> v{1, 2, 3};
+        bigbuffer::AssignAdvised(v, n, std::uint32_t{9});
+        EXPECT_EQ(v, std::vector<std::uint32_t>(n, 9));
+        for (std::size_t i = 0; i < n + 5; ++i) bigbuffer::PushBackAdvised(v, Pattern(i));
+        ASSERT_EQ(v.size(), 2 * n + 5);
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(v[i], 9u) << "at " << i;
+        for (std::size_t i = 0; i < n + 5; ++i) ASSERT_EQ(v[n + i], Pattern(i)) << "at " << n + i;
+    }
+}
+
 TEST(ReserveAdvised, StringKeepsItsText) {
     for (std::size_t want : {std::size_t{100}, kAdviceMinBytes, 3 * kAdviceMinBytes}) {
         std::u16string s = u"\u56f3\u9762 line 1\r\n";
