@@ -56,18 +56,16 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     late_.clear();
 }
 
+// Clamped without branches; a coordinate that is not a number counts as the
+// first cell, as does everything below the extent.
 int TCutGrid::ColumnOf(double x) const {
-    const double t = (x - gx0_) * sx_;
-    if (!(t > 0)) return 0;
-    if (t >= nx_) return nx_ - 1;
-    return static_cast<int>(t);
+    const double t = std::max(0.0, (x - gx0_) * sx_);
+    return static_cast<int>(std::min(t, nx_ - 0.5));
 }
 
 int TCutGrid::RowOf(double y) const {
-    const double t = (y - gy0_) * sy_;
-    if (!(t > 0)) return 0;
-    if (t >= ny_) return ny_ - 1;
-    return static_cast<int>(t);
+    const double t = std::max(0.0, (y - gy0_) * sy_);
+    return static_cast<int>(std::min(t, ny_ - 0.5));
 }
 
 TCellRange TCutGrid::Cells(const TCutBox& b) const {

@@ -162,17 +162,16 @@ void GatherNear(const TCutGrid& grid, const std::vector<int>& wild, const std::v
     grid.Collect(r, lo, hi, raw);
     for (int e : raw) PrefetchLine(lines, e);
     // Written without branches: whether a box overlaps is a coin toss for
-    // the processor's guesses.
+    // the processor's guesses. The grid lists only tame lines; one that a cut
+    // made wild is among the wild ones too, so the box test may leave it out
+    // here.
     out.resize(raw.size());
     std::size_t kept = 0;
     for (int e : raw) {
-        const TSeg s = SegOf(lines[static_cast<std::size_t>(e)]);
-        const bool tame = (std::fabs(s.x1) <= kTameLimit) & (std::fabs(s.y1) <= kTameLimit) &
-                          (std::fabs(s.x2) <= kTameLimit) & (std::fabs(s.y2) <= kTameLimit);
-        const TCutBox b = Widened(s);
+        const TCutBox b = Widened(SegOf(lines[static_cast<std::size_t>(e)]));
         const bool apart = (box.x0 > b.x1) | (b.x0 > box.x1) | (box.y0 > b.y1) | (b.y0 > box.y1);
         out[kept] = e;
-        kept += !(tame & apart);
+        kept += !apart;
     }
     out.resize(kept);
     for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
