@@ -37,41 +37,40 @@ std::size_t TableSize(std::size_t expected) {
 // ---- TPairPoints
 
 TPairPoints::TPairPoints(std::size_t expected) {
-    bigbuffer::AssignAdvised(slots_, TableSize(expected), std::uint64_t{0});
+    bigbuffer::AssignAdvised(slots_, TableSize(expected), TEntry{kFree, 0, 0, 0});
     mask_ = slots_.size() - 1;
-    bigbuffer::ReserveAdvised(entries_, expected);
+}
+
+std::size_t TPairPoints::Home(std::uint32_t a, std::uint32_t b) const {
+    return static_cast<std::size_t>(Mix((std::uint64_t{a} << 32) | b)) & mask_;
 }
 
 const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) const {
-    const std::uint64_t tag = Mix((std::uint64_t{a} << 32) | b) >> 32;
-    for (std::size_t p = tag & mask_;; p = (p + 1) & mask_) {
-        const std::uint64_t s = slots_[p];
-        if (s == 0) return nullptr;
-        if ((s >> 32) != tag) continue;
-        const TEntry& e = entries_[(s & 0xffffffffu) - 1];
+    for (std::size_t p = Home(a, b);; p = (p + 1) & mask_) {
+        const TEntry& e = slots_[p];
+        if (e.a == kFree) return nullptr;
         if (e.a == a && e.b == b) return &e;
     }
 }
 
 void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
-    if (Crowded(entries_.size(), slots_.size())) Grow();
-    bigbuffer::PushBackAdvised(entries_, TEntry{a, b, px, py});
-    const std::uint64_t tag = Mix((std::uint64_t{a} << 32) | b) >> 32;
-    std::size_t p = tag & mask_;
-    while (slots_[p] != 0) p = (p + 1) & mask_;
-    slots_[p] = (tag << 32) | entries_.size();
+    if (Crowded(used_, slots_.size())) Grow();
+    std::size_t p = Home(a, b);
+    while (slots_[p].a != kFree) p = (p + 1) & mask_;
+    slots_[p] = TEntry{a, b, px, py};
+    ++used_;
 }
 
 void TPairPoints::Grow() {
-    std::vector<std::uint64_t> old;
-    bigbuffer::AssignAdvised(old, slots_.size() * 2, std::uint64_t{0});
+    std::vector<TEntry> old;
+    bigbuffer::AssignAdvised(old, slots_.size() * 2, TEntry{kFree, 0, 0, 0});
     old.swap(slots_);
     mask_ = slots_.size() - 1;
-    for (std::uint64_t s : old) {
-        if (s == 0) continue;
-        std::size_t p = (s >> 32) & mask_;
-        while (slots_[p] != 0) p = (p + 1) & mask_;
-        slots_[p] = s;
+    for (const TEntry& e : old) {
+        if (e.a == kFree) continue;
+        std::size_t p = Home(e.a, e.b);
+        while (slots_[p].a != kFree) p = (p + 1) & mask_;
+        slots_[p] = e;
     }
 }
 

@@ -41,7 +41,7 @@ inline void SetKin(TJwwEntLine& piece, const TLineKin& kin) {
 class TPairPoints {
 public:
     struct TEntry {
-        std::uint32_t a, b;  // original lines, a < b
+        std::uint32_t a, b;  // original lines, a < b; a is kFree in a free slot
         double px, py;
     };
 
@@ -50,14 +50,16 @@ public:
     const TEntry* Find(std::uint32_t a, std::uint32_t b) const;
     // Records the point of a pair that has none yet.
     void Add(std::uint32_t a, std::uint32_t b, double px, double py);
-    std::size_t Size() const { return entries_.size(); }
+    std::size_t Size() const { return used_; }
 
 private:
+    static constexpr std::uint32_t kFree = 0xffffffffu;
+    std::size_t Home(std::uint32_t a, std::uint32_t b) const;
     void Grow();
-    // (hash high half << 32) | (entry number + 1); 0 when free. The slot's
-    // place comes from the high half, so growing reads no entries.
-    std::vector<std::uint64_t> slots_;
-    std::vector<TEntry> entries_;
+    // The entries themselves sit in the slots, so that a lookup reads one
+    // place in memory rather than a slot and then its entry.
+    std::vector<TEntry> slots_;
+    std::size_t used_ = 0;
     std::size_t mask_ = 0;
 };
 
