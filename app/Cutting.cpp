@@ -46,11 +46,15 @@ public:
           cuts_(jg.EntLine, jg.EntLineN, 2 * static_cast<std::size_t>(jg.EntLineN)) {}
 
     // The pieces' own IPNo and LGrp held their kin: give them their
-    // original line's attributes again.
+    // original line's attributes again. Also when the pass is left by an
+    // exception (no memory for the next piece), so only records that exist
+    // and hold a kin are read.
     ~TCutPass() {
-        for (int k = n0_; k < jg_.EntLineN; ++k) {
+        const int end = std::min(jg_.EntLineN, static_cast<int>(lines_.size()));
+        for (int k = n0_; k < end; ++k) {
             TJwwEntLine& l = lines_[static_cast<std::size_t>(k)];
-            l.att = lines_[static_cast<std::size_t>(l.att.IPNo)].att;
+            const int o = l.att.IPNo;
+            if (0 <= o && o < n0_) l.att = lines_[static_cast<std::size_t>(o)].att;
         }
     }
 
