@@ -1,10 +1,10 @@
-// The counts and the cutting pass. Both walk the pairs of target lines in the
-// literal order (outer line i upwards, later line j upwards) and give exactly
-// the results of testing every pair; a spatial grid only leaves out pairs
-// whose boxes, widened as the bounds tests of CrossPoint widen them, do not
-// overlap, since such a pair can never cross.
+// The cutting pass (the counts are in CutCounts.cpp). It walks the pairs of
+// target lines in the literal order (outer line i upwards, later line j
+// upwards) and gives exactly the results of testing every pair; a spatial grid
+// only leaves out pairs whose boxes, widened as the bounds tests of CrossPoint
+// widen them, do not overlap, since such a pair can never cross.
 //
-// The cutting pass also keeps three memories so that it always ends:
+// The pass also keeps three memories so that it always ends:
 //   - the original line of every line (a piece inherits its parent's); two
 //     pieces of one original line are collinear and are never tested;
 //   - per pair of original lines, the point of their first crossing; later
@@ -20,8 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <string_view>
 #include <vector>
 
 #include "BigBuffer.h"
