@@ -53,7 +53,8 @@ public:
         return sum;
     }
 
-    // Hints for the line to be counted after next and the one after it.
+    // Hints for the next line to be counted (its entries) and the one after
+    // it (its cells).
     void Prefetch(int next, int afterNext) const {
         if (next >= 0) {
             const TSeg s = SegOf(lines_[static_cast<std::size_t>(next)]);
