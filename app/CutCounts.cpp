@@ -253,10 +253,6 @@ int CountInSpaceOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
 
 }  // namespace
 
-bool IsTargetLine(const TJwwEntLine& line, bool curves) {
-    return (line.att.Attr & 4) == 0 && (line.CrvNo <= 0 || curves);
-}
-
 int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
     TLoopStatus progress(status);
     int sum = 0;

@@ -7,7 +7,9 @@
 
 // A line takes part in counting and cutting: Attr bit 4 clear, and not part
 // of a curve unless curves are switched on.
-bool IsTargetLine(const TJwwEntLine& line, bool curves);
+inline bool IsTargetLine(const TJwwEntLine& line, bool curves) {
+    return (line.att.Attr & 4) == 0 && (line.CrvNo <= 0 || curves);
+}
 
 int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status);
 int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status);

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr double kGrid = 1e-8;
-constexpr double kPointTolerance = 1e-10;
 
 // Zero exactly when d / kGrid lies strictly between -1.5 and 0.5: the band
 // is deliberately lopsided, and callers only ever ask whether it is zero.
@@ -61,10 +60,6 @@ int CrossPoint(double x1, double y1, double x2, double y2,
     px = qx;
     py = qy;
     return CrossPointInBounds(x1, y1, x2, y2, x3, y3, x4, y4, qx, qy) ? 1 : 2;
-}
-
-bool SamePoint(double xa, double ya, double xb, double yb) {
-    return (std::fabs(xb - xa) <= kPointTolerance) & (std::fabs(yb - ya) <= kPointTolerance);
 }
 
 double Distance2D(double x1, double y1, double x2, double y2) {

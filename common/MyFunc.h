@@ -3,6 +3,7 @@
 // and small file, keyboard and colour helpers. None keeps state or throws.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -54,7 +55,12 @@ int CrossPoint(double x1, double y1, double x2, double y2,
 bool CrossPointInBounds(double x1, double y1, double x2, double y2,
                         double x3, double y3, double x4, double y4,
                         double px, double py);
-bool SamePoint(double xa, double ya, double xb, double yb);
+// One point when both coordinate differences are at most 1e-10. Defined here
+// so that the cutting's inner loops do not pay a call for it.
+inline bool SamePoint(double xa, double ya, double xb, double yb) {
+    constexpr double kPointTolerance = 1e-10;
+    return (std::fabs(xb - xa) <= kPointTolerance) & (std::fabs(yb - ya) <= kPointTolerance);
+}
 
 // Conversions at the edges (terminal, tests): UTF-8 <-> UTF-16.
 // Utf8To16 replaces nothing: invalid input gives false.
