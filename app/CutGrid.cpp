@@ -56,22 +56,6 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     late_.clear();
 }
 
-// Clamped without branches; a coordinate that is not a number counts as the
-// first cell, as does everything below the extent.
-int TCutGrid::ColumnOf(double x) const {
-    const double t = std::max(0.0, (x - gx0_) * sx_);
-    return static_cast<int>(std::min(t, nx_ - 0.5));
-}
-
-int TCutGrid::RowOf(double y) const {
-    const double t = std::max(0.0, (y - gy0_) * sy_);
-    return static_cast<int>(std::min(t, ny_ - 0.5));
-}
-
-TCellRange TCutGrid::Cells(const TCutBox& b) const {
-    return TCellRange{ColumnOf(b.x0), RowOf(b.y0), ColumnOf(b.x1), RowOf(b.y1)};
-}
-
 void TCutGrid::CountStatic(const TCellRange& r) {
     for (int cy = r.cy0; cy <= r.cy1; ++cy)
         for (int cx = r.cx0; cx <= r.cx1; ++cx) ++start_[static_cast<std::size_t>(Cell(cx, cy))];

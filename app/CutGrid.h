@@ -5,6 +5,7 @@
 // from its newest entry backwards and stop at the first one not after i.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -32,7 +33,9 @@ public:
     // The cells that a box touches. A coordinate outside the extent counts as
     // the border cell, and the mapping never decreases with the coordinate, so
     // two overlapping boxes always share a cell.
-    TCellRange Cells(const TCutBox& b) const;
+    TCellRange Cells(const TCutBox& b) const {
+        return TCellRange{ColumnOf(b.x0), RowOf(b.y0), ColumnOf(b.x1), RowOf(b.y1)};
+    }
 
     // Bulk loading after Reset: CountStatic for each line, then PlaceStatic for
     // the same lines in increasing line order with the same ranges.
@@ -68,8 +71,16 @@ private:
     };
 
     int Cell(int cx, int cy) const { return cy * nx_ + cx; }
-    int ColumnOf(double x) const;
-    int RowOf(double y) const;
+    // Clamped without branches; a coordinate that is not a number counts as
+    // the first cell, as does everything below the extent.
+    int ColumnOf(double x) const {
+        const double t = std::max(0.0, (x - gx0_) * sx_);
+        return static_cast<int>(std::min(t, nx_ - 0.5));
+    }
+    int RowOf(double y) const {
+        const double t = std::max(0.0, (y - gy0_) * sy_);
+        return static_cast<int>(std::min(t, ny_ - 0.5));
+    }
 
     double gx0_ = 0, gy0_ = 0, sx_ = 0, sy_ = 0;
     int nx_ = 1, ny_ = 1;
