@@ -38,11 +38,8 @@ public:
         const TCutBox aBox = Widened(a);
         const bool aTame = Tame(a);
         long long sum = 0;
-        auto test = [&](int j) {
-            const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
-            if (aTame && Tame(b) && Apart(aBox, Widened(b))) return;
-            sum += CountsAsCrossing(a, b);
-        };
+        // The gathered candidates already passed the box test.
+        auto test = [&](int j) { sum += CountsAsCrossing(a, SegOf(lines_[static_cast<std::size_t>(j)])); };
         if (aTame) {
             GatherNear(grid_, wild_, lines_, grid_.Cells(aBox), aBox, i, n_, raw_, cand_);
             for (int j : cand_) test(j);
@@ -51,19 +48,6 @@ public:
                 if (IsTargetLine(lines_[static_cast<std::size_t>(j)], curves_)) test(j);
         }
         return sum;
-    }
-
-    // Hints for the next line to be counted (its entries) and the one after
-    // it (its cells).
-    void Prefetch(int next, int afterNext) const {
-        if (next >= 0) {
-            const TSeg s = SegOf(lines_[static_cast<std::size_t>(next)]);
-            if (Tame(s)) grid_.PrefetchEntries(grid_.Cells(Widened(s)));
-        }
-        if (afterNext >= 0) {
-            const TSeg s = SegOf(lines_[static_cast<std::size_t>(afterNext)]);
-            if (Tame(s)) grid_.PrefetchHeads(grid_.Cells(Widened(s)));
-        }
     }
 
 private:
@@ -86,7 +70,7 @@ int CountInLineOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
     long long sum = 0;
     for (int i = 0; i <= n - 2; ++i) {
         progress.Step(kCrossingsHead, i + 1, n);
-        counter.Prefetch(i + 1 < n ? i + 1 : -1, i + 2 < n ? i + 2 : -1);
+        PrefetchQueries(grid, lines, n, i + 1);
         if (target(i)) sum += counter.From(i);
     }
     return static_cast<int>(sum);
@@ -156,18 +140,12 @@ struct TSpaceOrder {
         GatherNear(grid, none, seg, grid.Cells(box), box, p, static_cast<int>(seg.size()), raw, cand);
         const int i = id[static_cast<std::size_t>(p)];
         long long sum = 0;
+        // The gathered candidates already passed the box test.
         for (int q : cand) {
             const TSeg& t = seg[static_cast<std::size_t>(q)];
-            if (Apart(box, Widened(t))) continue;
             sum += i < id[static_cast<std::size_t>(q)] ? CountsAsCrossing(s, t) : CountsAsCrossing(t, s);
         }
         return sum;
-    }
-
-    void Prefetch(int next, int afterNext) const {
-        if (next < static_cast<int>(seg.size())) grid.PrefetchEntries(grid.Cells(Widened(seg[static_cast<std::size_t>(next)])));
-        if (afterNext < static_cast<int>(seg.size()))
-            grid.PrefetchHeads(grid.Cells(Widened(seg[static_cast<std::size_t>(afterNext)])));
     }
 };
 
@@ -205,7 +183,7 @@ int CountInSpaceOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
             const int first = b * kBlock;
             const int last = std::min(positions, first + kBlock);
             for (int p = first; p < last; ++p) {
-                space.Prefetch(p + 1, p + 2);
+                PrefetchQueries(space.grid, space.seg, positions, p + 1);
                 sum += space.From(p, raw, cand);
             }
             const int now = done.fetch_add(last - first) + (last - first);

@@ -149,6 +149,24 @@ void LayGrid(TCutGrid& grid, std::vector<int>& wild, const std::vector<TJwwEntLi
     }
 }
 
+// Hints for the queries of the next records: the newest entries of the cells
+// of record `next`, and the cells' heads of the one after it. Records at or
+// past `count` are none.
+template <class Rec>
+void PrefetchQueries(const TCutGrid& grid, const std::vector<Rec>& recs, int count, int next) {
+    for (int d = 0; d <= 1; ++d) {
+        const int k = next + d;
+        if (k >= count) return;
+        const TSeg s = SegOf(recs[static_cast<std::size_t>(k)]);
+        if (!Tame(s)) continue;
+        const TCellRange r = grid.Cells(Widened(s));
+        if (d == 0)
+            grid.PrefetchEntries(r);
+        else
+            grid.PrefetchHeads(r);
+    }
+}
+
 // The sorted, distinct lines e with lo < e < hi that may meet `box`: those
 // listed in the cells of r whose widened boxes overlap it, and the wild ones.
 // The boxes are read here, all records asked for at once, so that the memory

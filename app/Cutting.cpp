@@ -71,7 +71,9 @@ public:
             // Pieces crowd the cells: lay the grid out anew, finer, for the
             // lines still to come.
             if (jg_.EntLineN - i > 2 * liveAtLayout_ + CutTuning().relayoutSlack) Relayout(i);
-            PrefetchCells(i);
+            // The outer lines come in no spatial order: ask for the cells
+            // of the next ones ahead of time.
+            PrefetchQueries(grid_, lines_, jg_.EntLineN, i + 1);
             Outer(i);
         }
     }
@@ -102,22 +104,6 @@ private:
         const double estimate = 1.25 * cuts * (n0_ - 1) / sampled;
         // A guess, not a promise: never reserve beyond reason.
         return static_cast<std::size_t>(std::min(estimate, 64.0 * n0_ + 1e6));
-    }
-
-    // The outer lines come in no spatial order: ask for the cells of the
-    // next ones ahead of time.
-    void PrefetchCells(int i) const {
-        for (int d = 1; d <= 2; ++d) {
-            const std::size_t k = static_cast<std::size_t>(i + d);
-            if (k >= static_cast<std::size_t>(jg_.EntLineN)) return;
-            const TSeg s = SegOf(lines_[k]);
-            if (!Tame(s)) continue;
-            const TCellRange r = grid_.Cells(Widened(s));
-            if (d == 1)
-                grid_.PrefetchEntries(r);
-            else
-                grid_.PrefetchHeads(r);
-        }
     }
 
     bool Target(int j) const { return IsTargetLine(lines_[static_cast<std::size_t>(j)], curves_); }
