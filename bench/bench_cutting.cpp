@@ -67,36 +67,34 @@ TRun InChild(const std::function<void(TRun&)>& fn) {
     return r;
 }
 
-TRun Ours(const TInput& in) {
+// Times a count and a cutting pass, each given as a call on the model.
+template <class Count, class Cut>
+TRun TimePass(const TInput& in, Count count, Cut cut) {
     return InChild([&](TRun& r) {
         TJGdata jg;
         in.make(jg);
         TNullStatus quiet;
         r.linesIn = jg.EntLineN;
         auto t0 = Clock::now();
-        r.crossings = CountCrossings(jg, false, quiet);
+        r.crossings = count(jg, quiet);
         r.count = Since(t0);
         t0 = Clock::now();
-        CutAtCrossings(jg, false, quiet);
+        cut(jg, quiet);
         r.cut = Since(t0);
         r.linesOut = jg.EntLineN;
     });
 }
 
+TRun Ours(const TInput& in) {
+    return TimePass(
+        in, [](TJGdata& jg, TNullStatus& q) { return CountCrossings(jg, false, q); },
+        [](TJGdata& jg, TNullStatus& q) { CutAtCrossings(jg, false, q); });
+}
+
 TRun Oracle(const TInput& in) {
-    return InChild([&](TRun& r) {
-        TJGdata jg;
-        in.make(jg);
-        TNullStatus quiet;
-        r.linesIn = jg.EntLineN;
-        auto t0 = Clock::now();
-        r.crossings = OracleCountCrossings(jg, false, quiet);
-        r.count = Since(t0);
-        t0 = Clock::now();
-        OracleCutAtCrossings(jg, false, quiet);
-        r.cut = Since(t0);
-        r.linesOut = jg.EntLineN;
-    });
+    return TimePass(
+        in, [](TJGdata& jg, TNullStatus& q) { return OracleCountCrossings(jg, false, q); },
+        [](TJGdata& jg, TNullStatus& q) { OracleCutAtCrossings(jg, false, q); });
 }
 
 [[maybe_unused]] std::vector<TPeerSegment> Segments(const TInput& in) {
