@@ -216,24 +216,11 @@ private:
 }  // namespace
 
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    TTempFile file;
-    return file.Create(path) && file.Write(bytes) && file.Commit();
+    return detail::WriteAtomically<TTempFile>(path, bytes);
 }
 
 bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce) {
-    TTempFile file;
-    if (!file.Create(path)) return false;
-    try {
-        std::string chunk;
-        for (bool more = true; more;) {
-            chunk.clear();
-            more = produce(chunk);
-            if (!file.Write(chunk)) return false;
-        }
-    } catch (...) {
-        return false;  // the temporary file goes with file
-    }
-    return file.Commit();
+    return detail::WriteAtomically<TTempFile>(path, produce);
 }
 
 bool IsExistingFile(const std::u16string& path) {
