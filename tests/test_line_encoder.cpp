@@ -15,6 +15,7 @@
 #include "FileSizeLimit.h"
 #include "LineEncoder.h"
 #include "Platform.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using platform::TLineEncoder;
@@ -115,38 +116,20 @@ TEST(LineEncoder, TextInPiecesEncodesAsAWhole) {
 
 // ---- The atomic write fed by a producer.
 
-class ChunkedWrite : public ::testing::Test {
+class ChunkedWrite : public TScratchFolder {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("jwcut_chunked_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        Put(target_ = dir_ / "JWC_TEMP.TXT", kOld);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    static void Put(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
-    static std::string Get(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-        return names;
+        TScratchFolder::SetUp();
+        WriteBytes(target_ = Path("JWC_TEMP.TXT"), kOld);
     }
     // The host's file as it was, and nothing beside it.
     void ExpectUntouched() const {
-        EXPECT_EQ(Get(target_), kOld);
+        EXPECT_EQ(ReadBytes(target_), kOld);
         EXPECT_EQ(Entries(), std::set<std::string>{"JWC_TEMP.TXT"});
     }
 
     static inline const std::string kOld = "hq\r\n0 0 10 10\r\n";
-    fs::path dir_, target_;
+    fs::path target_;
 };
 
 TEST_F(ChunkedWrite, ChunksJoinedReplaceTheFile) {
@@ -158,10 +141,10 @@ TEST_F(ChunkedWrite, ChunksJoinedReplaceTheFile) {
         return k < parts.size();
     }));
     EXPECT_EQ(k, parts.size());
-    EXPECT_EQ(Get(target_), "hd\r\n0 0 1 1\r\n\x82\xA0\r\n");
+    EXPECT_EQ(ReadBytes(target_), "hd\r\n0 0 1 1\r\n\x82\xA0\r\n");
     // Nothing at all to write: an empty file.
     ASSERT_TRUE(platform::WriteFileAtomic(target_.u16string(), [](std::string&) { return false; }));
-    EXPECT_EQ(Get(target_), "");
+    EXPECT_EQ(ReadBytes(target_), "");
     EXPECT_EQ(Entries(), std::set<std::string>{"JWC_TEMP.TXT"});
 }
 

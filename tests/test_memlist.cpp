@@ -20,6 +20,7 @@
 #include "JwwRecordText.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using jwrec::RecordText;
@@ -342,17 +343,12 @@ TEST(MemChunksParallel, StopsWhenNotEveryChunkIsTaken) {
 
 // ---- Saving, when the disk fills part-way.
 
-TEST(MemSave, AFailurePartWayLeavesTheHostsFileAndNoTemporaryFile) {
-    const fs::path dir = fs::temp_directory_path() / ("jwcut_memsave_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path file = dir / "JWC_TEMP.TXT";
+class MemSave : public TScratchFolder {};
+
+TEST_F(MemSave, AFailurePartWayLeavesTheHostsFileAndNoTemporaryFile) {
+    const fs::path file = Path("JWC_TEMP.TXT");
     const std::string host = "hq\r\n0 0 10 10\r\n";
-    std::ofstream(file, std::ios::binary) << host;
-    auto bytes = [&] {
-        std::ifstream f(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    };
+    WriteBytes(file, host);
 
     // Several chunks of output; the limit lets the first through.
     TJGdata g;
@@ -371,17 +367,16 @@ TEST(MemSave, AFailurePartWayLeavesTheHostsFileAndNoTemporaryFile) {
         ok = g.SaveTempFile(file.u16string());
     }
     EXPECT_FALSE(ok);
-    EXPECT_EQ(bytes(), host);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadBytes(file), host);
+    EXPECT_EQ(Entries().size(), 1u);
 
     // The queue is as it was, and a save that can finish writes all of it.
     EXPECT_EQ(g.t_MemN, 100001);
     for (bool utf8 : {false, true}) {
         g.MojiCode = utf8;
         ASSERT_TRUE(g.SaveTempFile(file.u16string()));
-        EXPECT_EQ(bytes(), platform::EncodeLines(text, text.size(), utf8));
+        EXPECT_EQ(ReadBytes(file), platform::EncodeLines(text, text.size(), utf8));
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,16 +30,6 @@ std::vector<std::string> Queue(const TJGdata& g) {
 }
 
 using Lines = std::vector<std::string>;
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-void WriteBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary);
-    f << bytes;
-}
 
 std::u16string PathText(const fs::path& p) { return U16(p.string()); }
 
@@ -271,25 +262,17 @@ TEST(Init, ResetsTheOutputStateAndNothingElse) {
 
 // ---- Saving.
 
-class Save : public ::testing::Test {
+class Save : public TScratchFolder {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("jwcut_output_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        file_ = dir_ / "JWC_TEMP.TXT";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        TScratchFolder::SetUp();
+        file_ = Path("JWC_TEMP.TXT");
     }
     std::string SaveBytes(TJGdata& g) {
         EXPECT_TRUE(g.SaveTempFile(PathText(file_)));
         return ReadBytes(file_);
     }
-    fs::path dir_, file_;
+    fs::path file_;
 };
 
 TEST_F(Save, EmptyQueueWritesQuit) {
@@ -358,12 +341,7 @@ TEST_F(Save, FailureWhileWritingLeavesTheHostsFileIntact) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadBytes(file_), host);
     // No temporary file is left beside it.
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-        (void)e;
-        ++entries;
-    }
-    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(Entries().size(), 1u);
     EXPECT_EQ(g.t_MemN, 2001);
 }
 

@@ -17,6 +17,7 @@
 
 #include "Platform.h"
 #include "PlatformText.h"
+#include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using platform::ReadStatus;
@@ -25,39 +26,9 @@ using platform::TextEncoding;
 namespace {
 
 // A fresh folder per test, removed afterwards.
-class PlatformFiles : public ::testing::Test {
+class PlatformFiles : public TScratchFolder {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("jwcut_platform_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-
-    fs::path Path(const std::string& name) const { return dir_ / name; }
-    static std::u16string U(const fs::path& p) { return p.u16string(); }
-
-    static void Put(const fs::path& p, std::string_view bytes) {
-        std::ofstream f(p, std::ios::binary);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    static std::string Get(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
-        return names;
-    }
-
-    fs::path dir_;
+    static std::u16string U(const std::filesystem::path& p) { return p.u16string(); }
 };
 
 // A byte string literal that may hold NUL bytes.
@@ -98,7 +69,7 @@ TEST_F(PlatformFiles, ReadsByByteOrderMark) {
     };
     for (const Case& c : cases) {
         const fs::path p = Path("in.txt");
-        Put(p, c.bytes);
+        WriteBytes(p, c.bytes);
         std::u16string got = u"stale";
         TextEncoding enc = TextEncoding::Utf16BE;
         const ReadStatus st = platform::ReadTextFile(U(p), got, enc);
@@ -134,7 +105,7 @@ TEST_F(PlatformFiles, InvalidBytesFailTheWholeFile) {
     };
     for (const Case& c : cases) {
         const fs::path p = Path("bad.txt");
-        Put(p, c.bytes);
+        WriteBytes(p, c.bytes);
         std::u16string got = u"stale";
         TextEncoding enc = TextEncoding::Ansi;
         EXPECT_EQ(platform::ReadTextFile(U(p), got, enc), ReadStatus::Undecodable) << c.what;
@@ -198,7 +169,7 @@ TEST_F(PlatformFiles, LargeFilesDecodeAcrossPieces) {
         }
         ASSERT_GT(bytes.size(), 2u << 20);  // several pieces
         const fs::path p = Path("large.txt");
-        Put(p, bytes);
+        WriteBytes(p, bytes);
         std::u16string got;
         TextEncoding enc;
         ASSERT_EQ(platform::ReadTextFile(U(p), got, enc), ReadStatus::Ok) << Name(c.enc);
@@ -218,7 +189,7 @@ TEST_F(PlatformFiles, LargeFilesDecodeAcrossPieces) {
             const std::size_t at = bytes.rfind('\n', bytes.size() - 1000) + 1;
             bad = bytes.substr(0, at) + '\x80' + bytes.substr(at);
         }
-        Put(p, bad);
+        WriteBytes(p, bad);
         EXPECT_EQ(platform::ReadTextFile(U(p), got, enc), ReadStatus::Undecodable) << Name(c.enc);
         EXPECT_TRUE(got.empty());
     }
@@ -280,11 +251,11 @@ TEST_F(PlatformFiles, MissingAndUnreadable) {
     EXPECT_EQ(platform::ReadTextFile(U(Path("no/such/dir.txt")), text, enc), ReadStatus::Missing);
     fs::create_directory(Path("folder"));
     EXPECT_EQ(platform::ReadTextFile(U(Path("folder")), text, enc), ReadStatus::Missing);
-    Put(Path("file"), "x");
+    WriteBytes(Path("file"), "x");
     EXPECT_EQ(platform::ReadTextFile(U(Path("file/below")), text, enc), ReadStatus::Missing);
 
     if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
-    Put(Path("locked.txt"), "hq\r\n");
+    WriteBytes(Path("locked.txt"), "hq\r\n");
     fs::permissions(Path("locked.txt"), fs::perms::none);
     EXPECT_EQ(platform::ReadTextFile(U(Path("locked.txt")), text, enc), ReadStatus::Unreadable);
 }
@@ -342,30 +313,30 @@ TEST_F(PlatformFiles, WriteThenReadBack) {
 
 TEST_F(PlatformFiles, AtomicWriteReplacesTheFile) {
     const fs::path p = Path("JWC_TEMP.TXT");
-    Put(p, "old contents that are longer than the new ones\r\n");
+    WriteBytes(p, "old contents that are longer than the new ones\r\n");
     ASSERT_TRUE(platform::WriteFileAtomic(U(p), "hq\r\n"));
-    EXPECT_EQ(Get(p), "hq\r\n");
+    EXPECT_EQ(ReadBytes(p), "hq\r\n");
     ASSERT_TRUE(platform::WriteFileAtomic(U(p), ""));
-    EXPECT_EQ(Get(p), "");
+    EXPECT_EQ(ReadBytes(p), "");
     ASSERT_TRUE(platform::WriteFileAtomic(U(Path("new.txt")), "x"));
-    EXPECT_EQ(Get(Path("new.txt")), "x");
+    EXPECT_EQ(ReadBytes(Path("new.txt")), "x");
     // A name at the file system's length limit still leaves room for the
     // temporary name.
     const std::string longName = std::string(251, 'n') + ".txt";
     ASSERT_TRUE(platform::WriteFileAtomic(U(Path(longName)), "y"));
-    EXPECT_EQ(Get(Path(longName)), "y");
+    EXPECT_EQ(ReadBytes(Path(longName)), "y");
     EXPECT_EQ(Entries(), (std::set<std::string>{"JWC_TEMP.TXT", "new.txt", longName}));
 }
 
 TEST_F(PlatformFiles, FailedAtomicWriteLeavesEverythingAsItWas) {
     // The target is a folder: the replace step fails.
     fs::create_directory(Path("target"));
-    Put(Path("target/inside.txt"), "keep");
-    Put(Path("other.txt"), "old bytes\r\n");
+    WriteBytes(Path("target/inside.txt"), "keep");
+    WriteBytes(Path("other.txt"), "old bytes\r\n");
     const auto before = Entries();
     EXPECT_FALSE(platform::WriteFileAtomic(U(Path("target")), "hq\r\n"));
     EXPECT_TRUE(fs::is_directory(Path("target")));
-    EXPECT_EQ(Get(Path("target/inside.txt")), "keep");
+    EXPECT_EQ(ReadBytes(Path("target/inside.txt")), "keep");
     EXPECT_EQ(Entries(), before);
 
     // The folder does not exist: nothing can be created.
@@ -385,12 +356,12 @@ TEST_F(PlatformFiles, FailedAtomicWriteLeavesEverythingAsItWas) {
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, prev);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(Get(Path("other.txt")), "old bytes\r\n");
+    EXPECT_EQ(ReadBytes(Path("other.txt")), "old bytes\r\n");
     EXPECT_EQ(Entries(), before);
 }
 
 TEST_F(PlatformFiles, ExistsAndRemove) {
-    Put(Path("file.txt"), "x");
+    WriteBytes(Path("file.txt"), "x");
     fs::create_directory(Path("folder"));
     fs::create_symlink(Path("file.txt"), Path("link-to-file"));
     fs::create_symlink(Path("folder"), Path("link-to-folder"));

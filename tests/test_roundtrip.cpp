@@ -14,16 +14,12 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "ScratchFolder.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // The first line where two outputs part, for a readable failure.
 std::string FirstDifference(const std::string& a, const std::string& b) {

@@ -9,34 +9,24 @@
 #include <unistd.h>
 
 #include "MyFunc.h"
+#include "ScratchFolder.h"
 #include "Settings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsFile : public ::testing::Test {
+class SettingsFile : public TScratchFolder {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("jwcut_settings_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        TScratchFolder::SetUp();
         path_ = dir_ / "SenbunCut.dat";
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    void Write(const std::string& bytes) {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    std::string Read() const {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void Write(const std::string& bytes) { WriteBytes(path_, bytes); }
+    std::string Read() const { return ReadBytes(path_); }
     std::u16string Path() const { return U16(path_.string()); }
 
-    fs::path dir_;
     fs::path path_;
 };
 
