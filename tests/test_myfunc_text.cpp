@@ -2,12 +2,12 @@
 // keyboard, colour and distance routines.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "MyFunc.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -122,24 +122,14 @@ TEST(Numbers, Distance2DAndPackRGB) {
     EXPECT_EQ(PackRGB(0, 0, 32768), -2147483647 - 1);  // wraps like 32-bit arithmetic
 }
 
-class FileRoutines : public ::testing::Test {
+class FileRoutines : public TScratchFolder {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("myfunc_files_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
     fs::path Touch(const std::string& name) {
         const fs::path p = dir_ / name;  // UTF-8 bytes on POSIX
         std::ofstream(p) << "x";
         return p;
     }
     static std::u16string Name(const fs::path& p) { return U16(p.string()); }
-    fs::path dir_;
 };
 
 TEST_F(FileRoutines, FileExistsSafe) {

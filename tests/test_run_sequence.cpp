@@ -10,8 +10,8 @@
 
 #include "MyFunc.h"
 #include "RunSequence.h"
+#include "ScratchFolder.h"
 #include "StatusDisplay.h"
-#include "TestSupport.h"
 
 namespace {
 
@@ -24,36 +24,15 @@ public:
     std::vector<std::u16string> texts;
 };
 
-// A folder of its own in the build folder for each test.
-class RunSequenceTest : public ::testing::Test {
+// A folder of its own for each test; the run takes its paths as text.
+class RunSequenceTest : public TScratchFolder {
 protected:
-    void SetUp() override {
-        dir_ = BinaryDirPath("run_sequence_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
-    }
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return TScratchFolder::Path(name).string(); }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        WriteBytes(Path(name), bytes);
         return Path(name);
     }
-    static std::string Read(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-        return names;
-    }
-
-    std::string dir_;
+    static std::string Read(const std::string& path) { return ReadBytes(path); }
 };
 
 // Two lines crossing at (5, 5), a curve of two segments crossing the first
@@ -147,7 +126,7 @@ TEST_F(RunSequenceTest, OkRewritesTheFileItRead) {
               "hd\r\nlg0\r\nly0\r\nlc2\r\nlt1\r\n"
               "0 0 5 5\r\n0 10 5 5\r\nz3\r\n-1 3 11 3\r\n5 5 10 10\r\n5 5 10 0\r\n"
               "pl\r\n2 0 2 4\r\n2 4 4 4\r\n#\r\n");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_EQ(Entries(), std::set<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST_F(RunSequenceTest, OkOnASelectionWithoutEntitiesStillHandsBackTheDelete) {
