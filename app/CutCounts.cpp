@@ -26,7 +26,8 @@ bool CountsAsCrossing(const TSeg& a, const TSeg& b) {
     return !AtEnd(px, py, a) || !AtEnd(px, py, b);
 }
 
-// Counts one target line i against the later target lines.
+// Counts the pairs that target line i meets first: with the later target
+// lines on its own level of the grid and with every line on a later level.
 class TCrossingCounter {
 public:
     TCrossingCounter(const std::vector<TJwwEntLine>& lines, int n, bool curves, const TCutGrid& grid,
@@ -39,9 +40,13 @@ public:
         const bool aTame = Tame(a);
         long long sum = 0;
         // The gathered candidates already passed the box test.
-        auto test = [&](int j) { sum += CountsAsCrossing(a, SegOf(lines_[static_cast<std::size_t>(j)])); };
+        auto test = [&](int j) {
+            const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
+            sum += i < j ? CountsAsCrossing(a, b) : CountsAsCrossing(b, a);
+        };
         if (aTame) {
-            GatherNear(grid_, wild_, lines_, grid_.Cells(aBox), aBox, i, n_, raw_, cand_);
+            const TCellRange r = grid_.Cells(aBox);
+            GatherNear(grid_, wild_, lines_, r, aBox, i, n_, raw_, cand_, grid_.LevelIndex(r));
             for (int j : cand_) test(j);
         } else {
             for (int j = i + 1; j < n_; ++j)
@@ -73,6 +78,8 @@ int CountInLineOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
         PrefetchQueries(grid, lines, n, i + 1);
         if (target(i)) sum += counter.From(i);
     }
+    // The last line meets no later line, but may meet lines on later levels.
+    if (n >= 2 && target(n - 1)) sum += counter.From(n - 1);
     return static_cast<int>(sum);
 }
 
@@ -132,12 +139,14 @@ struct TSpaceOrder {
         for (std::size_t p = 0; p < tame; ++p) grid.PlaceStatic(static_cast<int>(p), grid.Cells(Widened(seg[p])));
     }
 
-    // The pairs of position p with the later positions.
+    // The pairs that position p meets first: with the later positions on its
+    // own level of the grid and with every position on a later level.
     long long From(int p, std::vector<int>& raw, std::vector<int>& cand) const {
         const TSeg& s = seg[static_cast<std::size_t>(p)];
         const TCutBox box = Widened(s);
         static const std::vector<int> none;
-        GatherNear(grid, none, seg, grid.Cells(box), box, p, static_cast<int>(seg.size()), raw, cand);
+        const TCellRange r = grid.Cells(box);
+        GatherNear(grid, none, seg, r, box, p, static_cast<int>(seg.size()), raw, cand, grid.LevelIndex(r));
         const int i = id[static_cast<std::size_t>(p)];
         long long sum = 0;
         // The gathered candidates already passed the box test.

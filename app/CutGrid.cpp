@@ -19,6 +19,13 @@ inline void Prefetch([[maybe_unused]] const void* p) {
 #endif
 }
 
+// The smallest shift that leaves cells a..b (a <= b) at most `span` cells.
+int ShiftFor(int a, int b, int span) {
+    int s = 0;
+    while ((b >> s) - (a >> s) >= span) ++s;
+    return s;
+}
+
 }  // namespace
 
 void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
@@ -47,73 +54,99 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     sx_ = w > 0 ? nx / w : 0;
     sy_ = h > 0 ? ny / h : 0;
 
-    const std::size_t n = CellCount();
-    bigbuffer::AssignAdvised(start_, n + 1, std::uint32_t{0});
-    static_.clear();
-    bigbuffer::AssignAdvised(head_, n, -1);
-    chunks_.clear();
-    bigbuffer::AssignAdvised(hasLate_, n, std::uint8_t{0});
-    late_.clear();
+    levels_.clear();
+    levelIndex_.assign(kShifts * kShifts, -1);
+    Level(0);
+}
+
+int TCutGrid::LevelFor(const TCellRange& r) {
+    return ShiftFor(r.cx0, r.cx1, kSpan) * kShifts + ShiftFor(r.cy0, r.cy1, kSpan);
+}
+
+TCutGrid::TLevel& TCutGrid::Level(int level) {
+    int& index = levelIndex_[static_cast<std::size_t>(level)];
+    if (index < 0) {
+        TLevel v;
+        v.sx = level / kShifts;
+        v.sy = level % kShifts;
+        v.nx = ((nx_ - 1) >> v.sx) + 1;
+        v.ny = ((ny_ - 1) >> v.sy) + 1;
+        const std::size_t n = static_cast<std::size_t>(v.nx) * static_cast<std::size_t>(v.ny);
+        bigbuffer::AssignAdvised(v.start, n + 1, std::uint32_t{0});
+        bigbuffer::AssignAdvised(v.head, n, -1);
+        bigbuffer::AssignAdvised(v.hasLate, n, std::uint8_t{0});
+        levels_.push_back(std::move(v));
+        index = static_cast<int>(levels_.size() - 1);
+    }
+    return levels_[static_cast<std::size_t>(index)];
 }
 
 void TCutGrid::CountStatic(const TCellRange& r) {
-    for (int cy = r.cy0; cy <= r.cy1; ++cy)
-        for (int cx = r.cx0; cx <= r.cx1; ++cx) ++start_[static_cast<std::size_t>(Cell(cx, cy))];
+    TLevel& v = Level(r.level);
+    ForCells(v, r, [&](int c) { ++v.start[static_cast<std::size_t>(c)]; });
 }
 
 void TCutGrid::EndCount() {
-    // Exclusive prefix sums: start_[c] becomes the first slot of cell c.
-    std::uint32_t sum = 0;
-    for (std::uint32_t& s : start_) {
-        const std::uint32_t k = s;
-        s = sum;
-        sum += k;
+    for (TLevel& v : levels_) {
+        // Exclusive prefix sums: start[c] becomes the first slot of cell c.
+        std::uint32_t sum = 0;
+        for (std::uint32_t& s : v.start) {
+            const std::uint32_t k = s;
+            s = sum;
+            sum += k;
+        }
+        bigbuffer::ReserveAdvised(v.entries, sum);
+        v.entries.resize(sum);
     }
-    bigbuffer::ReserveAdvised(static_, sum);
-    static_.resize(sum);
 }
 
 void TCutGrid::PlaceStatic(int line, const TCellRange& r) {
-    // start_[c] serves as the fill cursor of cell c until the last placement;
+    // start[c] serves as the fill cursor of cell c until the last placement;
     // Collect undoes the shift (see below).
-    for (int cy = r.cy0; cy <= r.cy1; ++cy)
-        for (int cx = r.cx0; cx <= r.cx1; ++cx)
-            static_[start_[static_cast<std::size_t>(Cell(cx, cy))]++] = line;
+    TLevel& v = Level(r.level);
+    ForCells(v, r, [&](int c) { v.entries[v.start[static_cast<std::size_t>(c)]++] = line; });
 }
 
 void TCutGrid::Append(int line, const TCellRange& r) {
-    for (int cy = r.cy0; cy <= r.cy1; ++cy) {
-        for (int cx = r.cx0; cx <= r.cx1; ++cx) {
-            int& h = head_[static_cast<std::size_t>(Cell(cx, cy))];
-            if (h < 0 || chunks_[static_cast<std::size_t>(h)].n == kChunk) {
-                bigbuffer::PushBackAdvised(chunks_, TChunk{h, 0, {}});
-                h = static_cast<int>(chunks_.size() - 1);
-            }
-            TChunk& k = chunks_[static_cast<std::size_t>(h)];
-            k.e[k.n++] = line;
+    TLevel& v = Level(r.level);
+    ForCells(v, r, [&](int c) {
+        int& h = v.head[static_cast<std::size_t>(c)];
+        if (h < 0 || v.chunks[static_cast<std::size_t>(h)].n == kChunk) {
+            bigbuffer::PushBackAdvised(v.chunks, TChunk{h, 0, {}});
+            h = static_cast<int>(v.chunks.size() - 1);
         }
-    }
+        TChunk& k = v.chunks[static_cast<std::size_t>(h)];
+        k.e[k.n++] = line;
+    });
 }
 
-void TCutGrid::Extend(int line, const TCellRange& old, const TCellRange& grown) {
-    for (int cy = grown.cy0; cy <= grown.cy1; ++cy) {
-        for (int cx = grown.cx0; cx <= grown.cx1; ++cx) {
-            if (old.cx0 <= cx && cx <= old.cx1 && old.cy0 <= cy && cy <= old.cy1) continue;
-            const int c = Cell(cx, cy);
-            hasLate_[static_cast<std::size_t>(c)] = 1;
-            late_[c].push_back(line);
-        }
-    }
+void TCutGrid::Extend(int line, const TCellRange& r) {
+    TLevel& v = Level(r.level);
+    ForCells(v, r, [&](int c) {
+        v.hasLate[static_cast<std::size_t>(c)] = 1;
+        v.late[c].push_back(line);
+    });
 }
 
-void TCutGrid::Collect(const TCellRange& r, int lo, int hi, std::vector<int>& out) const {
-    for (int cy = r.cy0; cy <= r.cy1; ++cy) {
-        for (int cx = r.cx0; cx <= r.cx1; ++cx) {
-            const int c = Cell(cx, cy);
+void TCutGrid::CollectLevels(const TCellRange& r, int lo, int hi, std::vector<int>& out, int own) const {
+    const int levels = static_cast<int>(levels_.size());
+    for (int k = std::max(own, 0); k < levels; ++k)
+        CollectLevel(levels_[static_cast<std::size_t>(k)], r, own < 0 || k == own ? lo : -1, hi, out);
+}
+
+void TCutGrid::CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out) {
+    const int* head = v.head.data();
+    const TChunk* chunks = v.chunks.data();
+    const std::uint32_t* start = v.start.data();
+    const int* entries = v.entries.data();
+    const std::uint8_t* hasLate = v.hasLate.data();
+    const int cx0 = r.cx0 >> v.sx, cx1 = r.cx1 >> v.sx;
+    for (int cy = r.cy0 >> v.sy; cy <= (r.cy1 >> v.sy); ++cy) {
+        for (int c = cy * v.nx + cx0, last = cy * v.nx + cx1; c <= last; ++c) {
             const std::size_t uc = static_cast<std::size_t>(c);
             bool done = false;
-            for (int k = head_[uc]; k >= 0 && !done; k = chunks_[static_cast<std::size_t>(k)].prev) {
-                const TChunk& ch = chunks_[static_cast<std::size_t>(k)];
+            for (int k = head[uc]; k >= 0 && !done; k = chunks[k].prev) {
+                const TChunk& ch = chunks[k];
                 for (int t = ch.n - 1; t >= 0; --t) {
                     const int e = ch.e[t];
                     if (e <= lo) {
@@ -124,18 +157,18 @@ void TCutGrid::Collect(const TCellRange& r, int lo, int hi, std::vector<int>& ou
                 }
             }
             if (!done) {
-                // After placement start_[c] is the end of cell c, and the end
+                // After placement start[c] is the end of cell c, and the end
                 // of cell c - 1 is its beginning.
-                const std::uint32_t end = start_[uc];
-                const std::uint32_t begin = c > 0 ? start_[uc - 1] : 0;
+                const std::uint32_t end = start[uc];
+                const std::uint32_t begin = c > 0 ? start[uc - 1] : 0;
                 for (std::uint32_t p = end; p > begin; --p) {
-                    const int e = static_[p - 1];
+                    const int e = entries[p - 1];
                     if (e <= lo) break;
                     if (e < hi) out.push_back(e);
                 }
             }
-            if (hasLate_[uc]) {
-                for (int e : late_.at(c))
+            if (hasLate[uc]) {
+                for (int e : v.late.at(c))
                     if (lo < e && e < hi) out.push_back(e);
             }
         }
@@ -143,25 +176,27 @@ void TCutGrid::Collect(const TCellRange& r, int lo, int hi, std::vector<int>& ou
 }
 
 void TCutGrid::PrefetchHeads(const TCellRange& r) const {
+    const TLevel& v = levels_.front();
     int left = kPrefetchCells;
     for (int cy = r.cy0; cy <= r.cy1; ++cy) {
-        for (int cx = r.cx0; cx <= r.cx1; ++cx) {
+        for (int c = cy * nx_ + r.cx0, last = cy * nx_ + r.cx1; c <= last; ++c) {
             if (--left < 0) return;
-            const std::size_t c = static_cast<std::size_t>(Cell(cx, cy));
-            Prefetch(&head_[c]);
-            Prefetch(&start_[c]);
+            const std::size_t uc = static_cast<std::size_t>(c);
+            Prefetch(&v.head[uc]);
+            Prefetch(&v.start[uc]);
         }
     }
 }
 
 void TCutGrid::PrefetchEntries(const TCellRange& r) const {
+    const TLevel& v = levels_.front();
     int left = kPrefetchCells;
     for (int cy = r.cy0; cy <= r.cy1; ++cy) {
-        for (int cx = r.cx0; cx <= r.cx1; ++cx) {
+        for (int c = cy * nx_ + r.cx0, last = cy * nx_ + r.cx1; c <= last; ++c) {
             if (--left < 0) return;
-            const std::size_t c = static_cast<std::size_t>(Cell(cx, cy));
-            if (head_[c] >= 0) Prefetch(&chunks_[static_cast<std::size_t>(head_[c])]);
-            if (start_[c] > 0) Prefetch(&static_[start_[c] - 1]);
+            const std::size_t uc = static_cast<std::size_t>(c);
+            if (v.head[uc] >= 0) Prefetch(&v.chunks[static_cast<std::size_t>(v.head[uc])]);
+            if (v.start[uc] > 0) Prefetch(&v.entries[v.start[uc] - 1]);
         }
     }
 }

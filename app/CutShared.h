@@ -159,7 +159,7 @@ void PrefetchQueries(const TCutGrid& grid, const std::vector<Rec>& recs, int cou
         if (k >= count) return;
         const TSeg s = SegOf(recs[static_cast<std::size_t>(k)]);
         if (!Tame(s)) continue;
-        const TCellRange r = grid.Cells(Widened(s));
+        const TCellRange r = grid.FineCells(Widened(s));
         if (d == 0)
             grid.PrefetchEntries(r);
         else
@@ -171,13 +171,15 @@ void PrefetchQueries(const TCutGrid& grid, const std::vector<Rec>& recs, int cou
 // listed in the cells of r whose widened boxes overlap it, and the wild ones.
 // The boxes are read here, all records asked for at once, so that the memory
 // serves them side by side; a line seen in several cells is kept once.
+//
+// With `own`, the grid's levels are read as its Collect reads them.
 template <class Rec>
 void GatherNear(const TCutGrid& grid, const std::vector<int>& wild, const std::vector<Rec>& lines,
                 const TCellRange& r, const TCutBox& box, int lo, int hi, std::vector<int>& raw,
-                std::vector<int>& out) {
+                std::vector<int>& out, int own = -1) {
     raw.clear();
     out.clear();
-    grid.Collect(r, lo, hi, raw);
+    grid.Collect(r, lo, hi, raw, own);
     for (int e : raw) PrefetchLine(lines, e);
     // Written without branches: whether a box overlaps is a coin toss for
     // the processor's guesses. The grid lists only tame lines; one that a cut

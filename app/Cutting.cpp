@@ -224,14 +224,15 @@ private:
             lj.y2 = py;
             Append(j, oi_, px, py, b.x2, b.y2);
             // Line j is tested again later: keep it listed in every cell its
-            // box touches now.
+            // box touches now. A box that only shrank still is; one that grew
+            // (the cut stretched the line) is listed anew over all its cells,
+            // as the level it was listed on may no longer be the one its box
+            // now calls for.
             const TSeg nb{b.x1, b.y1, px, py};
             if (!Tame(nb)) {
                 MarkWild(j);
-            } else if (bTame) {
-                const TCellRange before = grid_.Cells(Widened(b));
-                const TCellRange after = grid_.Cells(Widened(nb));
-                if (!before.Contains(after)) grid_.Extend(j, before, after);
+            } else if (bTame && !Inside(Widened(nb), Widened(b))) {
+                grid_.Extend(j, grid_.Cells(Widened(nb)));
             }
         }
         return changed;

@@ -34,6 +34,10 @@ void MakeSparse(TJGdata& jg, int n, std::uint64_t seed, double crossings = 3.0);
 // spread with some jitter, in shuffled order: about h * v crossings.
 void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed);
 
+// About k parallel slanting lines 45 degrees to the axes across a square area
+// of the drawing, as hatching draws them: long lines whose boxes overlap.
+void MakeHatching(TJGdata& jg, int k, std::uint64_t seed);
+
 // About n lines in a small square built to meet the tolerances: near-vertical
 // lines and near-parallel pairs at the snapping band's edges, T-junctions and
 // crossings just beyond an end (within 1e-10 and within 1e-8), shared end

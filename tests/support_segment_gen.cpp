@@ -1,5 +1,6 @@
 #include "SegmentGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -74,6 +75,24 @@ void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed) {
     for (std::size_t k = lines.size(); k > 1; --k)
         std::swap(lines[k - 1], lines[static_cast<std::size_t>(rng.Below(static_cast<int>(k)))]);
     for (const L& l : lines) AddLine(jg, l.x1, l.y1, l.x2, l.y2, PlainAttr(rng));
+}
+
+void MakeHatching(TJGdata& jg, int k, std::uint64_t seed) {
+    TRng rng(seed);
+    // Lines y = x + c (and, for every other area, y = -x + c) clipped to a
+    // square area somewhere in the drawing.
+    const double side = kSide * rng.Range(0.3, 0.9);
+    const double ox = rng.Range(0, kSide - side), oy = rng.Range(0, kSide - side);
+    const bool falling = rng.Chance(0.5);
+    for (int i = 1; i < k; ++i) {
+        const double c = side * (2.0 * i / k - 1);
+        const double u0 = std::max(0.0, -c), u1 = std::min(side, side - c);
+        const double y0 = u0 + c, y1 = u1 + c;
+        if (falling)
+            AddLine(jg, ox + u0, oy + side - y0, ox + u1, oy + side - y1, PlainAttr(rng));
+        else
+            AddLine(jg, ox + u0, oy + y0, ox + u1, oy + y1, PlainAttr(rng));
+    }
 }
 
 namespace {

@@ -128,6 +128,25 @@ TEST(CuttingDiff, SparseAndGridDrawings) {
     }
 }
 
+// Long slanting lines, whose boxes cover most of the drawing: two hatched
+// areas whose lines cross each other, over short lines, walls and tricky
+// features.
+void MakeHatchedDrawing(TJGdata& jg, int n, std::uint64_t seed) {
+    MakeSparse(jg, n, seed);
+    MakeHatching(jg, 25, seed);
+    MakeTricky(jg, 50, seed, false, 100000, 0);
+    MakeHatching(jg, 25, seed + 1);
+    MakeGridDrawing(jg, 10, 10, seed);
+}
+
+TEST(CuttingDiff, HatchedDrawings) {
+    const int n = JWCUT_SLOW_TESTS ? 3000 : 600;
+    for (int seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CheckAgainstOracle([&](TJGdata& jg) { MakeHatchedDrawing(jg, n, seed); }, seed == 2);
+    }
+}
+
 // Large selections are counted in the grid's cell order, on several threads:
 // here every selection is, and the count and the last status text must still
 // be those of the line-order loop.
@@ -154,6 +173,7 @@ TEST(CuttingDiff, CrossingsCountedInCellOrder) {
         MakeTricky(jg, 50, 3, true, 100000, 0);
         MakeGridDrawing(jg, 10, 10, 3);
     }, true);
+    check([](TJGdata& jg) { MakeHatchedDrawing(jg, 3000, 4); }, false);
     CutTuning() = saved;
 }
 
