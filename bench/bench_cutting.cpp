@@ -138,10 +138,16 @@ int main(int argc, char** argv) {
     const int g = quick ? 300 : 1000;
     inputs.push_back({"grid " + std::to_string(g) + "+" + std::to_string(g),
                       [g](TJGdata& jg) { MakeGridDrawing(jg, g, g, 1); }});
+    inputs.push_back({"hatched 100000+2x300", [](TJGdata& jg) {
+                          MakeSparse(jg, 100000, 1);
+                          MakeHatching(jg, 300, 1);
+                          MakeHatching(jg, 300, 2);
+                      }});
 
     std::printf("Sparse: segments of one length and random direction, each crossing 3 others on\n"
                 "average (crossings ~ 1.5 n). Grid: long horizontal and vertical lines across the\n"
-                "whole drawing, shuffled. Times in seconds; peak = the child process's peak RSS.\n\n");
+                "whole drawing, shuffled. Hatched: sparse segments under two areas of long\n"
+                "slanting hatch lines. Times in seconds; peak = the child process's peak RSS.\n\n");
     std::printf("%-22s %9s %9s %5s %10s %9s %9s %9s %8s\n", "input", "lines", "crossings", "x/seg",
                 "lines out", "count", "cut", "count+cut", "peak MB");
     std::vector<TRun> ours;
