@@ -46,7 +46,7 @@ public:
         };
         if (aTame) {
             const TCellRange r = grid_.Cells(aBox);
-            GatherNear(grid_, wild_, lines_, r, aBox, i, n_, raw_, cand_, grid_.LevelIndex(r));
+            GatherNear(grid_, wild_, lines_, r, aBox, i, n_, gather_, cand_, grid_.LevelIndex(r));
             for (int j : cand_) test(j);
         } else {
             for (int j = i + 1; j < n_; ++j)
@@ -61,7 +61,8 @@ private:
     const bool curves_;
     const TCutGrid& grid_;
     const std::vector<int>& wild_;
-    std::vector<int> raw_, cand_;
+    TGatherScratch gather_;
+    std::vector<int> cand_;
 };
 
 int CountInLineOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
@@ -141,12 +142,12 @@ struct TSpaceOrder {
 
     // The pairs that position p meets first: with the later positions on its
     // own level of the grid and with every position on a later level.
-    long long From(int p, std::vector<int>& raw, std::vector<int>& cand) const {
+    long long From(int p, TGatherScratch& gather, std::vector<int>& cand) const {
         const TSeg& s = seg[static_cast<std::size_t>(p)];
         const TCutBox box = Widened(s);
         static const std::vector<int> none;
         const TCellRange r = grid.Cells(box);
-        GatherNear(grid, none, seg, r, box, p, static_cast<int>(seg.size()), raw, cand, grid.LevelIndex(r));
+        GatherNear(grid, none, seg, r, box, p, static_cast<int>(seg.size()), gather, cand, grid.LevelIndex(r));
         const int i = id[static_cast<std::size_t>(p)];
         long long sum = 0;
         // The gathered candidates already passed the box test.
@@ -186,14 +187,15 @@ int CountInSpaceOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
     std::atomic<int> nextBlock{0};
     std::atomic<int> done{0};
     auto work = [&](bool reporting) {
-        std::vector<int> raw, cand;
+        TGatherScratch gather;
+        std::vector<int> cand;
         long long sum = 0;
         for (int b; (b = nextBlock.fetch_add(1)) < blocks;) {
             const int first = b * kBlock;
             const int last = std::min(positions, first + kBlock);
             for (int p = first; p < last; ++p) {
                 PrefetchQueries(space.grid, space.seg, positions, p + 1);
-                sum += space.From(p, raw, cand);
+                sum += space.From(p, gather, cand);
             }
             const int now = done.fetch_add(last - first) + (last - first);
             if (reporting) progress.Step(kCrossingsHead, std::min(now, n - 1), n);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -167,6 +168,14 @@ void PrefetchQueries(const TCutGrid& grid, const std::vector<Rec>& recs, int cou
     }
 }
 
+// What GatherNear works in, kept between calls.
+struct TGatherScratch {
+    std::vector<int> raw;
+    // seen[e] == round: line e was met in this call (used for long queries).
+    std::vector<std::uint32_t> seen;
+    std::uint32_t round = 0;
+};
+
 // The sorted, distinct lines e with lo < e < hi that may meet `box`: those
 // listed in the cells of r whose widened boxes overlap it, and the wild ones.
 // The boxes are read here, all records asked for at once, so that the memory
@@ -175,11 +184,30 @@ void PrefetchQueries(const TCutGrid& grid, const std::vector<Rec>& recs, int cou
 // With `own`, the grid's levels are read as its Collect reads them.
 template <class Rec>
 void GatherNear(const TCutGrid& grid, const std::vector<int>& wild, const std::vector<Rec>& lines,
-                const TCellRange& r, const TCutBox& box, int lo, int hi, std::vector<int>& raw,
+                const TCellRange& r, const TCutBox& box, int lo, int hi, TGatherScratch& scratch,
                 std::vector<int>& out, int own = -1) {
+    std::vector<int>& raw = scratch.raw;
     raw.clear();
     out.clear();
     grid.Collect(r, lo, hi, raw, own);
+    // A long line's box meets the same lines in many cells: drop the repeats
+    // before their boxes are read and sorted.
+    if (raw.size() > 64) {
+        std::vector<std::uint32_t>& seen = scratch.seen;
+        if (seen.size() < static_cast<std::size_t>(hi)) seen.resize(std::max<std::size_t>(hi, 2 * seen.size()), 0);
+        if (++scratch.round == 0) {
+            std::fill(seen.begin(), seen.end(), 0);
+            scratch.round = 1;
+        }
+        std::size_t kept = 0;
+        for (int e : raw) {
+            std::uint32_t& mark = seen[static_cast<std::size_t>(e)];
+            raw[kept] = e;
+            kept += mark != scratch.round;
+            mark = scratch.round;
+        }
+        raw.resize(kept);
+    }
     for (int e : raw) PrefetchLine(lines, e);
     // Written without branches: whether a box overlaps is a coin toss for
     // the processor's guesses. The grid lists only tame lines; one that a cut

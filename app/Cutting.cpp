@@ -92,7 +92,7 @@ private:
             const TSeg a = SegOf(lines_[static_cast<std::size_t>(i)]);
             if (!Tame(a)) continue;
             const TCutBox box = Widened(a);
-            GatherNear(grid_, wild_, lines_, grid_.Cells(box), box, i, n0_, raw_, cand_);
+            GatherNear(grid_, wild_, lines_, grid_.Cells(box), box, i, n0_, gather_, cand_);
             for (int j : cand_) {
                 const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
                 double px, py;
@@ -128,7 +128,7 @@ private:
         if (aTame_) {
             // The box the candidates were chosen for.
             TCutBox near = aBox_;
-            GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, i, nStart, raw_, cand_);
+            GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, i, nStart, gather_, cand_);
             for (std::size_t k = 0; k < cand_.size();) {
                 j = cand_[k++];
                 if (!Test(i, j)) continue;
@@ -137,7 +137,7 @@ private:
                 // grid beyond its box, which may meet lines left out before.
                 if (!Inside(aBox_, near)) {
                     near = aBox_;
-                    GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, j, nStart, raw_, cand_);
+                    GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, j, nStart, gather_, cand_);
                     k = 0;
                 }
             }
@@ -288,7 +288,8 @@ private:
     int liveAtLayout_ = 0;
     TPairPoints pairs_;
     TCutPoints cuts_;
-    std::vector<int> raw_, cand_;
+    TGatherScratch gather_;
+    std::vector<int> cand_;
     // The pairs that an outer line as read met in its step, with their points.
     struct TStepPair {
         int other;
