@@ -56,14 +56,14 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
 
     levels_.clear();
     levelIndex_.assign(kShifts * kShifts, -1);
-    Level(0);
+    CoarseLevel(0);  // the fine level, always first
 }
 
 int TCutGrid::LevelFor(const TCellRange& r) {
     return ShiftFor(r.cx0, r.cx1, kSpan) * kShifts + ShiftFor(r.cy0, r.cy1, kSpan);
 }
 
-TCutGrid::TLevel& TCutGrid::Level(int level) {
+TCutGrid::TLevel& TCutGrid::CoarseLevel(int level) {
     int& index = levelIndex_[static_cast<std::size_t>(level)];
     if (index < 0) {
         TLevel v;

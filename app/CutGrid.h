@@ -129,7 +129,8 @@ private:
     // The level of a range that covers many fine cells each way.
     static int LevelFor(const TCellRange& r);
     // The cells of a level, made on first use.
-    TLevel& Level(int level);
+    TLevel& Level(int level) { return level == 0 ? levels_.front() : CoarseLevel(level); }
+    TLevel& CoarseLevel(int level);
     static void CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out);
     void CollectLevels(const TCellRange& r, int lo, int hi, std::vector<int>& out, int own) const;
     // Calls f(cell) for each cell of level v that the fine range touches.

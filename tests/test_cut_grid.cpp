@@ -80,7 +80,9 @@ TEST(CutGrid, QueriesFindEveryOverlappingLineOnEveryLevel) {
         const int lo = rng.Below(static_cast<int>(boxes.size()));
         const std::vector<int> found = Found(g, query, lo);
         for (int e = lo + 1; e < static_cast<int>(boxes.size()); ++e) {
-            if (Overlap(query, boxes[e])) ASSERT_TRUE(Has(found, e)) << "query " << q << " line " << e;
+            if (Overlap(query, boxes[e])) {
+                ASSERT_TRUE(Has(found, e)) << "query " << q << " line " << e;
+            }
         }
         for (int e : found) ASSERT_GT(e, lo);
     }
