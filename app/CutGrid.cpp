@@ -54,29 +54,37 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     sx_ = w > 0 ? nx / w : 0;
     sy_ = h > 0 ? ny / h : 0;
 
-    levels_.clear();
+    active_ = 0;
     levelIndex_.assign(kShifts * kShifts, -1);
     CoarseLevel(0);  // the fine level, always first
 }
 
 int TCutGrid::LevelFor(const TCellRange& r) {
-    return ShiftFor(r.cx0, r.cx1, kSpan) * kShifts + ShiftFor(r.cy0, r.cy1, kSpan);
+    // The same shift both ways keeps the levels few (their cell arrays cost
+    // memory whether full or not); thin boxes never come here.
+    const int s = std::max(ShiftFor(r.cx0, r.cx1, kSpan), ShiftFor(r.cy0, r.cy1, kSpan));
+    return s * kShifts + s;
 }
 
 TCutGrid::TLevel& TCutGrid::CoarseLevel(int level) {
     int& index = levelIndex_[static_cast<std::size_t>(level)];
     if (index < 0) {
-        TLevel v;
+        // The arrays of an earlier layout are reused, so that laying the grid
+        // out again and again does not ask for fresh memory each time.
+        if (active_ == static_cast<int>(levels_.size())) levels_.emplace_back();
+        TLevel& v = levels_[static_cast<std::size_t>(active_)];
         v.sx = level / kShifts;
         v.sy = level % kShifts;
         v.nx = ((nx_ - 1) >> v.sx) + 1;
         v.ny = ((ny_ - 1) >> v.sy) + 1;
         const std::size_t n = static_cast<std::size_t>(v.nx) * static_cast<std::size_t>(v.ny);
         bigbuffer::AssignAdvised(v.start, n + 1, std::uint32_t{0});
+        v.entries.clear();
         bigbuffer::AssignAdvised(v.head, n, -1);
+        v.chunks.clear();
         bigbuffer::AssignAdvised(v.hasLate, n, std::uint8_t{0});
-        levels_.push_back(std::move(v));
-        index = static_cast<int>(levels_.size() - 1);
+        v.late.clear();
+        index = active_++;
     }
     return levels_[static_cast<std::size_t>(index)];
 }
@@ -87,13 +95,14 @@ void TCutGrid::CountStatic(const TCellRange& r) {
 }
 
 void TCutGrid::EndCount() {
-    for (TLevel& v : levels_) {
+    for (int k = 0; k < active_; ++k) {
+        TLevel& v = levels_[static_cast<std::size_t>(k)];
         // Exclusive prefix sums: start[c] becomes the first slot of cell c.
         std::uint32_t sum = 0;
         for (std::uint32_t& s : v.start) {
-            const std::uint32_t k = s;
+            const std::uint32_t here = s;
             s = sum;
-            sum += k;
+            sum += here;
         }
         bigbuffer::ReserveAdvised(v.entries, sum);
         v.entries.resize(sum);
@@ -129,8 +138,7 @@ void TCutGrid::Extend(int line, const TCellRange& r) {
 }
 
 void TCutGrid::CollectLevels(const TCellRange& r, int lo, int hi, std::vector<int>& out, int own) const {
-    const int levels = static_cast<int>(levels_.size());
-    for (int k = std::max(own, 0); k < levels; ++k)
+    for (int k = std::max(own, 0); k < active_; ++k)
         CollectLevel(levels_[static_cast<std::size_t>(k)], r, own < 0 || k == own ? lo : -1, hi, out);
 }
 

@@ -8,10 +8,10 @@
 // lines and for long lines along an axis (a row or a column of cells), but a
 // long slanting line's box covers a whole block of cells, and a few hundred
 // such lines (hatching, say) would fill every cell with the same lines. So the
-// grid has levels: level (sx, sy) merges 2^sx by 2^sy fine cells into one, and
-// a line whose box covers a large block of fine cells is listed, only, on the
-// finest level where it spans a few cells each way. A query visits every level
-// that holds lines. Cell numbers on a coarser level are the fine ones shifted
+// grid has levels: level s merges 2^s by 2^s fine cells into one, and a line
+// whose box covers a large block of fine cells is listed, only, on the finest
+// level where it spans a few cells each way. A query visits every level that
+// holds lines. Cell numbers on a coarser level are the fine ones shifted
 // right, so two overlapping boxes share a cell on every level.
 #pragma once
 
@@ -75,7 +75,7 @@ public:
     // earlier level, and a long slanting line never walks the many fine cells
     // of its box.
     void Collect(const TCellRange& r, int lo, int hi, std::vector<int>& out, int own = -1) const {
-        if (levels_.size() == 1 && own <= 0) return CollectLevel(levels_.front(), r, lo, hi, out);
+        if (active_ == 1 && own <= 0) return CollectLevel(levels_.front(), r, lo, hi, out);
         CollectLevels(r, lo, hi, out, own);
     }
 
@@ -153,8 +153,10 @@ private:
 
     double gx0_ = 0, gy0_ = 0, sx_ = 0, sy_ = 0;
     int nx_ = 1, ny_ = 1;
-    // levels_[0] is the fine level; the others are made when a line needs one.
+    // The first active_ levels are in use: levels_[0] is the fine level, the
+    // others are made when a line needs one.
     std::vector<TLevel> levels_;
+    int active_ = 0;
     // The index in levels_ of each level, -1 while it has none.
     std::vector<int> levelIndex_;
 };

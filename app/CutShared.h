@@ -171,9 +171,9 @@ void PrefetchQueries(const TCutGrid& grid, const std::vector<Rec>& recs, int cou
 // What GatherNear works in, kept between calls.
 struct TGatherScratch {
     std::vector<int> raw;
-    // seen[e] == round: line e was met in this call (used for long queries).
-    std::vector<std::uint32_t> seen;
-    std::uint32_t round = 0;
+    // One bit per line, for a long query: set for the lines it met, and all
+    // clear again when it returns.
+    std::vector<std::uint64_t> seen;
 };
 
 // The sorted, distinct lines e with lo < e < hi that may meet `box`: those
@@ -193,20 +193,19 @@ void GatherNear(const TCutGrid& grid, const std::vector<int>& wild, const std::v
     // A long line's box meets the same lines in many cells: drop the repeats
     // before their boxes are read and sorted.
     if (raw.size() > 64) {
-        std::vector<std::uint32_t>& seen = scratch.seen;
-        if (seen.size() < static_cast<std::size_t>(hi)) seen.resize(std::max<std::size_t>(hi, 2 * seen.size()), 0);
-        if (++scratch.round == 0) {
-            std::fill(seen.begin(), seen.end(), 0);
-            scratch.round = 1;
-        }
+        std::vector<std::uint64_t>& seen = scratch.seen;
+        const std::size_t words = static_cast<std::size_t>(hi) / 64 + 1;
+        if (seen.size() < words) seen.resize(std::max(words, 2 * seen.size()), 0);
         std::size_t kept = 0;
         for (int e : raw) {
-            std::uint32_t& mark = seen[static_cast<std::size_t>(e)];
+            std::uint64_t& word = seen[static_cast<std::size_t>(e) / 64];
+            const std::uint64_t bit = std::uint64_t{1} << (e % 64);
             raw[kept] = e;
-            kept += mark != scratch.round;
-            mark = scratch.round;
+            kept += (word & bit) == 0;
+            word |= bit;
         }
         raw.resize(kept);
+        for (int e : raw) seen[static_cast<std::size_t>(e) / 64] = 0;
     }
     for (int e : raw) PrefetchLine(lines, e);
     // Written without branches: whether a box overlaps is a coin toss for
