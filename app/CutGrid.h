@@ -27,8 +27,8 @@ struct TCutBox {
 };
 
 // The fine cells cx0..cx1 by cy0..cy1 (both ends included) that a box
-// touches, and the level whose cells list it: sx * 32 + sy for level (sx, sy),
-// 0 for the fine level.
+// touches, and the level whose cells list it: sx * 32 + sy for the level that
+// merges 2^sx by 2^sy fine cells (Cells chooses sx = sy), 0 for the fine one.
 struct TCellRange {
     int cx0, cy0, cx1, cy1;
     int level;
