@@ -55,15 +55,14 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     sy_ = h > 0 ? ny / h : 0;
 
     active_ = 0;
-    levelIndex_.assign(kShifts * kShifts, -1);
+    levelIndex_.assign(kLevels, -1);
     CoarseLevel(0);  // the fine level, always first
 }
 
 int TCutGrid::LevelFor(const TCellRange& r) {
     // The same shift both ways keeps the levels few (their cell arrays cost
     // memory whether full or not); thin boxes never come here.
-    const int s = std::max(ShiftFor(r.cx0, r.cx1, kSpan), ShiftFor(r.cy0, r.cy1, kSpan));
-    return s * kShifts + s;
+    return std::max(ShiftFor(r.cx0, r.cx1, kSpan), ShiftFor(r.cy0, r.cy1, kSpan));
 }
 
 TCutGrid::TLevel& TCutGrid::CoarseLevel(int level) {
@@ -73,10 +72,9 @@ TCutGrid::TLevel& TCutGrid::CoarseLevel(int level) {
         // out again and again does not ask for fresh memory each time.
         if (active_ == static_cast<int>(levels_.size())) levels_.emplace_back();
         TLevel& v = levels_[static_cast<std::size_t>(active_)];
-        v.sx = level / kShifts;
-        v.sy = level % kShifts;
-        v.nx = ((nx_ - 1) >> v.sx) + 1;
-        v.ny = ((ny_ - 1) >> v.sy) + 1;
+        v.shift = level;
+        v.nx = ((nx_ - 1) >> level) + 1;
+        v.ny = ((ny_ - 1) >> level) + 1;
         const std::size_t n = static_cast<std::size_t>(v.nx) * static_cast<std::size_t>(v.ny);
         bigbuffer::AssignAdvised(v.start, n + 1, std::uint32_t{0});
         v.entries.clear();
@@ -143,44 +141,43 @@ void TCutGrid::CollectLevels(const TCellRange& r, int lo, int hi, std::vector<in
 }
 
 void TCutGrid::CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out) {
+    // The arrays are read through plain pointers: the compiler cannot tell
+    // that out's growth leaves them alone, and would load them anew each time.
     const int* head = v.head.data();
     const TChunk* chunks = v.chunks.data();
     const std::uint32_t* start = v.start.data();
     const int* entries = v.entries.data();
     const std::uint8_t* hasLate = v.hasLate.data();
-    const int cx0 = r.cx0 >> v.sx, cx1 = r.cx1 >> v.sx;
-    for (int cy = r.cy0 >> v.sy; cy <= (r.cy1 >> v.sy); ++cy) {
-        for (int c = cy * v.nx + cx0, last = cy * v.nx + cx1; c <= last; ++c) {
-            const std::size_t uc = static_cast<std::size_t>(c);
-            bool done = false;
-            for (int k = head[uc]; k >= 0 && !done; k = chunks[k].prev) {
-                const TChunk& ch = chunks[k];
-                for (int t = ch.n - 1; t >= 0; --t) {
-                    const int e = ch.e[t];
-                    if (e <= lo) {
-                        done = true;
-                        break;
-                    }
-                    if (e < hi) out.push_back(e);
+    ForCells(v, r, [&](int c) {
+        const std::size_t uc = static_cast<std::size_t>(c);
+        bool done = false;
+        for (int k = head[uc]; k >= 0 && !done; k = chunks[k].prev) {
+            const TChunk& ch = chunks[k];
+            for (int t = ch.n - 1; t >= 0; --t) {
+                const int e = ch.e[t];
+                if (e <= lo) {
+                    done = true;
+                    break;
                 }
-            }
-            if (!done) {
-                // After placement start[c] is the end of cell c, and the end
-                // of cell c - 1 is its beginning.
-                const std::uint32_t end = start[uc];
-                const std::uint32_t begin = c > 0 ? start[uc - 1] : 0;
-                for (std::uint32_t p = end; p > begin; --p) {
-                    const int e = entries[p - 1];
-                    if (e <= lo) break;
-                    if (e < hi) out.push_back(e);
-                }
-            }
-            if (hasLate[uc]) {
-                for (int e : v.late.at(c))
-                    if (lo < e && e < hi) out.push_back(e);
+                if (e < hi) out.push_back(e);
             }
         }
-    }
+        if (!done) {
+            // After placement start[c] is the end of cell c, and the end of
+            // cell c - 1 is its beginning.
+            const std::uint32_t end = start[uc];
+            const std::uint32_t begin = c > 0 ? start[uc - 1] : 0;
+            for (std::uint32_t p = end; p > begin; --p) {
+                const int e = entries[p - 1];
+                if (e <= lo) break;
+                if (e < hi) out.push_back(e);
+            }
+        }
+        if (hasLate[uc]) {
+            for (int e : v.late.at(c))
+                if (lo < e && e < hi) out.push_back(e);
+        }
+    });
 }
 
 void TCutGrid::PrefetchHeads(const TCellRange& r) const {

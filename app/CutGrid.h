@@ -27,8 +27,8 @@ struct TCutBox {
 };
 
 // The fine cells cx0..cx1 by cy0..cy1 (both ends included) that a box
-// touches, and the level whose cells list it: sx * 32 + sy for the level that
-// merges 2^sx by 2^sy fine cells (Cells chooses sx = sy), 0 for the fine one.
+// touches, and the level whose cells list it: s for the level that merges
+// 2^s by 2^s fine cells, 0 for the fine one.
 struct TCellRange {
     int cx0, cy0, cx1, cy1;
     int level;
@@ -99,7 +99,7 @@ private:
     static constexpr int kThin = 2;
     static constexpr int kFlatCells = 64;
     static constexpr int kSpan = 4;
-    static constexpr int kShifts = 32;
+    static constexpr int kLevels = 32;
 
     static constexpr int kChunk = 14;
     struct TChunk {
@@ -110,10 +110,10 @@ private:
 
     // The cells of one level.
     struct TLevel {
-        int sx = 0, sy = 0;  // fine cells per cell: 2^sx by 2^sy
+        int shift = 0;  // fine cells per cell: 2^shift each way
         int nx = 1, ny = 1;
         // Bulk part: after placement the entries of cell c are
-        // static_[start[c-1] .. start[c]) (from 0 for the first cell).
+        // entries[start[c-1] .. start[c]) (from 0 for the first cell).
         std::vector<std::uint32_t> start;
         std::vector<int> entries;
         // Appended part: per cell a list of chunks, newest first.
@@ -122,8 +122,6 @@ private:
         // Lines listed out of order (their box grew), per cell; rare.
         std::vector<std::uint8_t> hasLate;
         std::unordered_map<int, std::vector<int>> late;
-
-        int Cell(int fx, int fy) const { return (fy >> sy) * nx + (fx >> sx); }
     };
 
     // The level of a range that covers many fine cells each way.
@@ -136,8 +134,9 @@ private:
     // Calls f(cell) for each cell of level v that the fine range touches.
     template <class F>
     static void ForCells(const TLevel& v, const TCellRange& r, F f) {
-        for (int cy = r.cy0 >> v.sy; cy <= (r.cy1 >> v.sy); ++cy)
-            for (int cx = r.cx0 >> v.sx; cx <= (r.cx1 >> v.sx); ++cx) f(cy * v.nx + cx);
+        const int cx0 = r.cx0 >> v.shift, cx1 = r.cx1 >> v.shift;
+        for (int cy = r.cy0 >> v.shift; cy <= (r.cy1 >> v.shift); ++cy)
+            for (int c = cy * v.nx + cx0, last = cy * v.nx + cx1; c <= last; ++c) f(c);
     }
 
     // Clamped without branches; a coordinate that is not a number counts as
