@@ -43,9 +43,10 @@ inline TCutBox Widened(const TSeg& s) {
                    std::max(s.x1, s.x2) + kGrid, std::max(s.y1, s.y2) + kGrid};
 }
 
-// No point lies in both boxes.
+// No point lies in both boxes. Written without branches: whether two boxes
+// overlap is a coin toss for the processor's guesses.
 inline bool Apart(const TCutBox& a, const TCutBox& b) {
-    return a.x0 > b.x1 || b.x0 > a.x1 || a.y0 > b.y1 || b.y0 > a.y1;
+    return (a.x0 > b.x1) | (b.x0 > a.x1) | (a.y0 > b.y1) | (b.y0 > a.y1);
 }
 
 inline bool AtEnd(double px, double py, const TSeg& s) {
@@ -208,17 +209,14 @@ void GatherNear(const TCutGrid& grid, const std::vector<int>& wild, const std::v
         for (int e : raw) seen[static_cast<std::size_t>(e) / 64] = 0;
     }
     for (int e : raw) PrefetchLine(lines, e);
-    // Written without branches: whether a box overlaps is a coin toss for
-    // the processor's guesses. The grid lists only tame lines; one that a cut
-    // made wild is among the wild ones too, so the box test may leave it out
-    // here.
+    // Kept without a branch, as Apart is written. The grid lists only tame
+    // lines; one that a cut made wild is among the wild ones too, so the box
+    // test may leave it out here.
     out.resize(raw.size());
     std::size_t kept = 0;
     for (int e : raw) {
-        const TCutBox b = Widened(SegOf(lines[static_cast<std::size_t>(e)]));
-        const bool apart = (box.x0 > b.x1) | (b.x0 > box.x1) | (box.y0 > b.y1) | (b.y0 > box.y1);
         out[kept] = e;
-        kept += !apart;
+        kept += !Apart(box, Widened(SegOf(lines[static_cast<std::size_t>(e)])));
     }
     out.resize(kept);
     for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
