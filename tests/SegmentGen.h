@@ -36,6 +36,7 @@ void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed);
 
 // About k parallel slanting lines 45 degrees to the axes across a square area
 // of the drawing, as hatching draws them: long lines whose boxes overlap.
+// Odd seeds give falling lines, even seeds rising ones.
 void MakeHatching(TJGdata& jg, int k, std::uint64_t seed);
 
 // About n lines in a small square built to meet the tolerances: near-vertical

@@ -79,11 +79,12 @@ void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed) {
 
 void MakeHatching(TJGdata& jg, int k, std::uint64_t seed) {
     TRng rng(seed);
-    // Lines y = x + c (and, for every other area, y = -x + c) clipped to a
-    // square area somewhere in the drawing.
+    // Lines y = x + c clipped to a square area somewhere in the drawing,
+    // mirrored (falling) for odd seeds, so that the areas of two consecutive
+    // seeds cross each other where they overlap.
     const double side = kSide * rng.Range(0.3, 0.9);
     const double ox = rng.Range(0, kSide - side), oy = rng.Range(0, kSide - side);
-    const bool falling = rng.Chance(0.5);
+    const bool falling = seed % 2 == 1;
     for (int i = 1; i < k; ++i) {
         const double c = side * (2.0 * i / k - 1);
         const double u0 = std::max(0.0, -c), u1 = std::min(side, side - c);
