@@ -120,7 +120,7 @@ struct TSpaceOrder {
         for (int i = 0; i < n; ++i) {
             const TJwwEntLine& l = lines[static_cast<std::size_t>(i)];
             if (!IsTargetLine(l, curves) || !Tame(SegOf(l))) continue;
-            const int c = grid.FirstCell(grid.Cells(Widened(SegOf(l))));
+            const int c = grid.FirstCell(grid.FineCells(Widened(SegOf(l))));
             cellOf[static_cast<std::size_t>(i)] = c;
             ++start[static_cast<std::size_t>(c) + 1];
         }
