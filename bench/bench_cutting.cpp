@@ -37,6 +37,9 @@ struct TInput {
 // What one child measured; seconds < 0 means not run.
 struct TRun {
     double count = -1, cut = -1;
+    // The part of the cut spent with the lines as read as the outer line;
+    // the rest went to the pieces.
+    double cutOnRead = -1;
     long long crossings = 0, linesIn = 0, linesOut = 0;
     long peakKb = 0;
 };
@@ -67,6 +70,25 @@ TRun InChild(const std::function<void(TRun&)>& fn) {
     return r;
 }
 
+// Shows nothing, and notes when it is asked for the n-th time. The pass asks
+// once for its opening text and once per outer line, so the question
+// n0 + 2 comes as the first piece becomes the outer line.
+class TStepClock : public TStatusDisplay {
+public:
+    explicit TStepClock(long long n) : mark_(n) {}
+    bool Due() override {
+        if (++asked_ == mark_) at_ = Clock::now();
+        return false;
+    }
+    void Show(const std::u16string&) override {}
+    bool Reached() const { return asked_ >= mark_; }
+    Clock::time_point At() const { return at_; }
+
+private:
+    long long asked_ = 0, mark_;
+    Clock::time_point at_{};
+};
+
 // Times a count and a cutting pass, each given as a call on the model.
 template <class Count, class Cut>
 TRun TimePass(const TInput& in, Count count, Cut cut) {
@@ -78,23 +100,25 @@ TRun TimePass(const TInput& in, Count count, Cut cut) {
         auto t0 = Clock::now();
         r.crossings = count(jg, quiet);
         r.count = Since(t0);
+        TStepClock steps(r.linesIn + 2);
         t0 = Clock::now();
-        cut(jg, quiet);
+        cut(jg, steps);
         r.cut = Since(t0);
+        r.cutOnRead = steps.Reached() ? std::chrono::duration<double>(steps.At() - t0).count() : r.cut;
         r.linesOut = jg.EntLineN;
     });
 }
 
 TRun Ours(const TInput& in) {
     return TimePass(
-        in, [](TJGdata& jg, TNullStatus& q) { return CountCrossings(jg, false, q); },
-        [](TJGdata& jg, TNullStatus& q) { CutAtCrossings(jg, false, q); });
+        in, [](TJGdata& jg, TStatusDisplay& q) { return CountCrossings(jg, false, q); },
+        [](TJGdata& jg, TStatusDisplay& q) { CutAtCrossings(jg, false, q); });
 }
 
 TRun Oracle(const TInput& in) {
     return TimePass(
-        in, [](TJGdata& jg, TNullStatus& q) { return OracleCountCrossings(jg, false, q); },
-        [](TJGdata& jg, TNullStatus& q) { OracleCutAtCrossings(jg, false, q); });
+        in, [](TJGdata& jg, TStatusDisplay& q) { return OracleCountCrossings(jg, false, q); },
+        [](TJGdata& jg, TStatusDisplay& q) { OracleCutAtCrossings(jg, false, q); });
 }
 
 [[maybe_unused]] std::vector<TPeerSegment> Segments(const TInput& in) {
@@ -109,9 +133,11 @@ TRun Oracle(const TInput& in) {
 }
 
 void PrintOurs(const TInput& in, const TRun& r) {
-    std::printf("%-22s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f\n", in.name.c_str(), r.linesIn,
-                r.crossings, r.linesIn ? 2.0 * static_cast<double>(r.crossings) / static_cast<double>(r.linesIn) : 0.0,
-                r.linesOut, r.count, r.cut, r.count + r.cut, static_cast<double>(r.peakKb) / 1024);
+    std::printf("%-22s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f %9.3f %9.3f\n", in.name.c_str(),
+                r.linesIn, r.crossings,
+                r.linesIn ? 2.0 * static_cast<double>(r.crossings) / static_cast<double>(r.linesIn) : 0.0,
+                r.linesOut, r.count, r.cut, r.count + r.cut, static_cast<double>(r.peakKb) / 1024, r.cutOnRead,
+                r.cut - r.cutOnRead);
 }
 
 int WriteSparse(int n, const char* file) {
@@ -147,9 +173,10 @@ int main(int argc, char** argv) {
     std::printf("Sparse: segments of one length and random direction, each crossing 3 others on\n"
                 "average (crossings ~ 1.5 n). Grid: long horizontal and vertical lines across the\n"
                 "whole drawing, shuffled. Hatched: sparse segments under two areas of long\n"
-                "slanting hatch lines. Times in seconds; peak = the child process's peak RSS.\n\n");
-    std::printf("%-22s %9s %9s %5s %10s %9s %9s %9s %8s\n", "input", "lines", "crossings", "x/seg",
-                "lines out", "count", "cut", "count+cut", "peak MB");
+                "slanting hatch lines. Times in seconds; peak = the child process's peak RSS.\n"
+                "The cut splits into the outer steps of the lines as read and of the pieces.\n\n");
+    std::printf("%-22s %9s %9s %5s %10s %9s %9s %9s %8s %9s %9s\n", "input", "lines", "crossings", "x/seg",
+                "lines out", "count", "cut", "count+cut", "peak MB", "cut read", "cut piece");
     std::vector<TRun> ours;
     for (const TInput& in : inputs) {
         ours.push_back(Ours(in));
