@@ -180,6 +180,9 @@ void TCutGrid::CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi
     });
 }
 
+// The two hint walks below are written out each. Folded into one walk that
+// takes a lambda, GCC 12 at -O2 compiled both to a bare return: no hints,
+// and a pass a quarter slower.
 void TCutGrid::PrefetchHeads(const TCellRange& r) const {
     const TLevel& v = levels_.front();
     int left = kPrefetchCells;
