@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bw=$(cd "${1:-$root/build-win}" && pwd)
-exe="$bw/app/SenbunCut.exe"
+exe="$bw/win/SenbunCut.exe"
 fail() { echo "dist.sh: $*" >&2; exit 1; }
 
 [ -f "$exe" ] || fail "$exe not found; build the Windows target SenbunCut first"

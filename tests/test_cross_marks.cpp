@@ -9,7 +9,7 @@
 #include "StatusDisplay.h"
 
 // The sweep is part of the command-line program, which is no library.
-#include "../cli/CrossMarks.cpp"
+#include "CrossMarks.h"
 
 namespace {
 

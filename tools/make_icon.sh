@@ -2,10 +2,10 @@
 # Draws the program icon: two segments cut where they cross (each half in its
 # own shade, the cut marked red) on the dialog's green, at 16, 32 and 48
 # pixels, and writes them into one .ico. Needs ImageMagick.
-#   tools/make_icon.sh [out.ico]     (default app/SenbunCut.ico)
+#   tools/make_icon.sh [out.ico]     (default win/SenbunCut.ico)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-app/SenbunCut.ico}
+out=${1:-win/SenbunCut.ico}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
