@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "Cutting.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -203,7 +204,7 @@ const BuildCase kBuildCases[] = {
     {"ring G none at the 80-bit boundary", [](TJGdata& g) { g.A_SolidG(0, 0, 1, 1, 0, 0, 1, 1 - std::ldexp(900719.0, -53)); }, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Builders, ::testing::ValuesIn(kBuildCases));
+INSTANTIATE_TEST_SUITE_P(Table, Builders, ::testing::ValuesIn(kBuildCases), CaseName());
 
 TEST(Builders, FieldsReplacementsAndRunningAttributes) {
     TJGdata g;

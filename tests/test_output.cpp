@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "ScratchFolder.h"
@@ -178,7 +179,7 @@ const CommandCase kCommandCases[] = {
      {"hn -1.5 0 1E20 1E-5", "hn -1.5 0 1E20 1E-5", "h#メモ 1"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Commands, ::testing::ValuesIn(kCommandCases));
+INSTANTIATE_TEST_SUITE_P(Table, Commands, ::testing::ValuesIn(kCommandCases), CaseName());
 
 TEST(Commands, WidthNeedsTheHostsWidthRecord) {
     TJGdata g;

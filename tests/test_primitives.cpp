@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "JwwGaibu.h"
 #include "JwwTolerance.h"
 #include "MyFunc.h"
@@ -131,7 +132,7 @@ const RecordCase kRecordCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, Records, ::testing::ValuesIn(kRecordCases));
+INSTANTIATE_TEST_SUITE_P(Table, Records, ::testing::ValuesIn(kRecordCases), CaseName());
 
 TEST(PLine, StagingListAndItsBrackets) {
     TJGdata g;
