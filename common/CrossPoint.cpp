@@ -1,4 +1,4 @@
-// The crossing of two segments on a 1e-8 grid, coinciding points, distance.
+// The crossing of two segments on the kCrossGrid grid, coinciding points, distance.
 // Plain double arithmetic throughout (no fused multiply-add, no extended
 // precision) so every build gives the same bits and so the same cuts.
 #include "MyFunc.h"
@@ -8,20 +8,21 @@
 
 namespace {
 
-constexpr double kGrid = 1e-8;
-
-// Zero exactly when d / kGrid lies strictly between -1.5 and 0.5: the band
+// Zero exactly when d / kCrossGrid lies strictly between -1.5 and 0.5: the band
 // is deliberately lopsided, and callers only ever ask whether it is zero.
 bool SnapsToZero(double d) {
-    return std::trunc(d / kGrid + 0.5) * kGrid == 0.0;
+    return std::trunc(d / kCrossGrid + 0.5) * kCrossGrid == 0.0;
 }
 
 // All four tests are made, joined without branches: on real drawings their
 // outcome is hard for the processor to guess, and a wrong guess costs more
 // than the tests.
 bool WithinBox(double a1, double a2, double b1, double b2, double px, double py) {
-    return !(px < std::min(a1, a2) - kGrid) & !(px > std::max(a1, a2) + kGrid) &
-           !(py < std::min(b1, b2) - kGrid) & !(py > std::max(b1, b2) + kGrid);
+    const int outside = static_cast<int>(px < std::min(a1, a2) - kCrossGrid) |
+                        static_cast<int>(px > std::max(a1, a2) + kCrossGrid) |
+                        static_cast<int>(py < std::min(b1, b2) - kCrossGrid) |
+                        static_cast<int>(py > std::max(b1, b2) + kCrossGrid);
+    return outside == 0;
 }
 
 }  // namespace
@@ -29,7 +30,8 @@ bool WithinBox(double a1, double a2, double b1, double b2, double px, double py)
 bool CrossPointInBounds(double x1, double y1, double x2, double y2,
                         double x3, double y3, double x4, double y4,
                         double px, double py) {
-    return WithinBox(x1, x2, y1, y2, px, py) & WithinBox(x3, x4, y3, y4, px, py);
+    return static_cast<bool>(static_cast<int>(WithinBox(x1, x2, y1, y2, px, py)) &
+                             static_cast<int>(WithinBox(x3, x4, y3, y4, px, py)));
 }
 
 int CrossPoint(double x1, double y1, double x2, double y2,

@@ -44,6 +44,12 @@ bool EscapePressed();
 
 int PackRGB(int r, int g, int b);
 
+// The crossing test's grid: differences of x and of slopes that snap to zero
+// on it count as zero, and a crossing may lie this far outside a segment's box.
+constexpr double kCrossGrid = 1e-8;
+// Two points closer than this in x and in y are one point.
+constexpr double kPointTolerance = 1e-10;
+
 // Crossing of segment A (x1,y1)-(x2,y2) and segment B (x3,y3)-(x4,y4):
 // 0 parallel (px, py untouched), 1 crossing within both widened boxes,
 // 2 crossing outside at least one of them.
@@ -55,11 +61,12 @@ int CrossPoint(double x1, double y1, double x2, double y2,
 bool CrossPointInBounds(double x1, double y1, double x2, double y2,
                         double x3, double y3, double x4, double y4,
                         double px, double py);
-// One point when both coordinate differences are at most 1e-10. Defined here
-// so that the cutting's inner loops do not pay a call for it.
+// One point when both coordinate differences are at most kPointTolerance.
+// Defined here so that the cutting's inner loops do not pay a call for it.
 inline bool SamePoint(double xa, double ya, double xb, double yb) {
-    constexpr double kPointTolerance = 1e-10;
-    return (std::fabs(xb - xa) <= kPointTolerance) & (std::fabs(yb - ya) <= kPointTolerance);
+    // Both tests made, joined without a branch.
+    return static_cast<bool>(static_cast<int>(std::fabs(xb - xa) <= kPointTolerance) &
+                             static_cast<int>(std::fabs(yb - ya) <= kPointTolerance));
 }
 
 // Conversions at the edges (terminal, tests): UTF-8 <-> UTF-16.

@@ -4,12 +4,14 @@
 // of the grid's cells, where neighbouring lines follow one another in memory,
 // and on several threads.
 #include <atomic>
+#include <limits>
 #include <exception>
 #include <thread>
 
 #include "BigBuffer.h"
-#include "CutShared.h"
 #include "Cutting.h"
+#include "LoopStatus.h"
+#include "PairWalk.h"
 
 using namespace cutting;
 
@@ -18,87 +20,101 @@ namespace {
 constexpr const char16_t* kCrossingsHead = u"交点数算出中(";
 
 // A pair of target lines counts when it crosses and the point is not at an
-// end of both lines; a is the earlier line, as in the line-order loop.
-bool CountsAsCrossing(const TSeg& a, const TSeg& b) {
-    double px, py;
+// end of both lines; a is the earlier line, as in the line-order loop. The
+// point is written when it counts.
+bool CountsAsCrossing(const TSeg& a, const TSeg& b, double& px, double& py) {
     if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return false;
     if (!Finite(px, py)) return false;
     return !AtEnd(px, py, a) || !AtEnd(px, py, b);
 }
 
-// Counts the pairs that target line i meets first: with the later target
-// lines on its own level of the grid and with every line on a later level.
-class TCrossingCounter {
-public:
-    TCrossingCounter(const std::vector<TJwwEntLine>& lines, int n, bool curves, const TCutGrid& grid,
-                     const std::vector<int>& wild)
-        : lines_(lines), n_(n), curves_(curves), grid_(grid), wild_(wild) {}
+struct TTargetTest {
+    const std::vector<TJwwEntLine>* lines;
+    bool curves;
+    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
+};
 
-    long long From(int i) {
-        const TSeg a = SegOf(lines_[static_cast<std::size_t>(i)]);
-        const TCutBox aBox = Widened(a);
-        const bool aTame = Tame(a);
-        long long sum = 0;
-        // The gathered candidates already passed the box test.
-        auto test = [&](int j) {
-            const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
-            sum += i < j ? CountsAsCrossing(a, b) : CountsAsCrossing(b, a);
-        };
-        if (aTame) {
-            const TCellRange r = grid_.Cells(aBox);
-            GatherNear(grid_, wild_, lines_, r, aBox, i, n_, gather_, cand_, grid_.LevelIndex(r));
-            for (int j : cand_) test(j);
-        } else {
-            for (int j = i + 1; j < n_; ++j)
-                if (IsTargetLine(lines_[static_cast<std::size_t>(j)], curves_)) test(j);
+using TLineIndex = TPairIndex<TJwwEntLine, TTargetTest>;
+
+// The target lines in line order, indexed once, and the pairs that each line
+// meets first. The count and the crossing marks both walk it.
+class TLineOrder {
+public:
+    TLineOrder(const std::vector<TJwwEntLine>& lines, int n, const TCutOptions& options)
+        : lines_(lines), n_(n), index_(lines, TTargetTest{&lines, options.curves}) {
+        if (n >= 2) index_.Lay(-1, n, options.tuning.cellsPerLine);
+    }
+
+    bool Target(int i) const { return index_.Takes(i); }
+    void Prefetch(int next) const { index_.Prefetch(n_, next); }
+
+    // Candidate pairs examined at most; the walks stop beyond it.
+    void LimitCandidates(long long limit) { candidatesLeft_ = limit; }
+
+    // Calls found(px, py) for each counted crossing of target line i with a
+    // line it meets first (see TPairs::kEachOnce), until it returns false;
+    // false then, and when the candidates ran out.
+    template <class Found>
+    bool From(int i, Found found) {
+        const TSeg a = index_.Seg(i);
+        bool more = true;
+        walk_.ForEach(index_, a, i, n_, TPairs::kEachOnce, [&](int j) {
+            if (--candidatesLeft_ < 0) return more = false;
+            const TSeg b = index_.Seg(j);
+            double px, py;
+            if (i < j ? CountsAsCrossing(a, b, px, py) : CountsAsCrossing(b, a, px, py)) more = found(px, py);
+            return more;
+        });
+        return more;
+    }
+
+    // The same for every target line; each counted pair once.
+    // False when a walk was stopped.
+    template <class Found>
+    bool All(TLoopStatus* progress, Found found) {
+        for (int i = 0; i <= n_ - 2; ++i) {
+            if (progress) progress->Step(kCrossingsHead, i + 1, n_);
+            Prefetch(i + 1);
+            if (Target(i) && !From(i, found)) return false;
         }
-        return sum;
+        // The last line meets no later line, but may meet lines on coarser
+        // levels.
+        return !(n_ >= 2 && Target(n_ - 1)) || From(n_ - 1, found);
     }
 
 private:
     const std::vector<TJwwEntLine>& lines_;
     const int n_;
-    const bool curves_;
-    const TCutGrid& grid_;
-    const std::vector<int>& wild_;
-    TGatherScratch gather_;
-    std::vector<int> cand_;
+    TLineIndex index_;
+    TPairWalk walk_;
+    long long candidatesLeft_ = std::numeric_limits<long long>::max();
 };
 
-int CountInLineOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
-    const std::vector<TJwwEntLine>& lines = jg.EntLine;
-    const int n = jg.EntLineN;
-    auto target = [&](int j) { return IsTargetLine(lines[static_cast<std::size_t>(j)], curves); };
-    TCutGrid grid;
-    std::vector<int> wild;
-    if (n >= 2) LayGrid(grid, wild, lines, -1, n, target);
-    TCrossingCounter counter(lines, n, curves, grid, wild);
+int CountInLineOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus& progress) {
+    TLineOrder order(jg.EntLine, jg.EntLineN, options);
     long long sum = 0;
-    for (int i = 0; i <= n - 2; ++i) {
-        progress.Step(kCrossingsHead, i + 1, n);
-        PrefetchQueries(grid, lines, n, i + 1);
-        if (target(i)) sum += counter.From(i);
-    }
-    // The last line meets no later line, but may meet lines on later levels.
-    if (n >= 2 && target(n - 1)) sum += counter.From(n - 1);
+    order.All(&progress, [&](double, double) {
+        ++sum;
+        return true;
+    });
     return static_cast<int>(sum);
 }
 
 // The target lines that the grid can hold, copied in the order of the first
-// cell of their boxes, with the grid laid over these positions.
+// cell of their boxes, and indexed at these positions.
 struct TSpaceOrder {
     std::vector<TSeg> seg;
     std::vector<int> id;    // the line at each position
     std::vector<int> wild;  // target lines too large for the grid, in line order
-    TCutGrid grid;
+    TPairIndex<TSeg, TEveryRecord> index{seg, TEveryRecord{}};
 
-    TSpaceOrder(const std::vector<TJwwEntLine>& lines, int n, bool curves) {
+    TSpaceOrder(const std::vector<TJwwEntLine>& lines, int n, const TCutOptions& options) {
         constexpr double inf = std::numeric_limits<double>::infinity();
         TCutBox extent{inf, inf, -inf, -inf};
         std::size_t tame = 0;
         for (int i = 0; i < n; ++i) {
             const TJwwEntLine& l = lines[static_cast<std::size_t>(i)];
-            if (!IsTargetLine(l, curves)) continue;
+            if (!IsTargetLine(l, options.curves)) continue;
             const TSeg s = SegOf(l);
             if (!Tame(s)) {
                 wild.push_back(i);
@@ -110,17 +126,18 @@ struct TSpaceOrder {
             ++tame;
         }
         if (tame == 0) extent = TCutBox{0, 0, 0, 0};
-        const std::size_t cells = static_cast<std::size_t>(static_cast<double>(tame) * CutTuning().cellsPerLine);
-        grid.Reset(extent, cells);
+        // The same cells as the index laid over the copy below.
+        TCutGrid cells;
+        cells.Reset(extent, static_cast<std::size_t>(static_cast<double>(tame) * options.tuning.cellsPerLine));
 
         // Counting sort by first cell.
-        std::vector<int> start(grid.CellCount() + 1, 0);
+        std::vector<int> start(cells.CellCount() + 1, 0);
         std::vector<int> cellOf;
         bigbuffer::AssignAdvised(cellOf, static_cast<std::size_t>(n), -1);
         for (int i = 0; i < n; ++i) {
             const TJwwEntLine& l = lines[static_cast<std::size_t>(i)];
-            if (!IsTargetLine(l, curves) || !Tame(SegOf(l))) continue;
-            const int c = grid.FirstCell(grid.FineCells(Widened(SegOf(l))));
+            if (!IsTargetLine(l, options.curves) || !Tame(SegOf(l))) continue;
+            const int c = cells.FirstCell(cells.FineCells(Widened(SegOf(l))));
             cellOf[static_cast<std::size_t>(i)] = c;
             ++start[static_cast<std::size_t>(c) + 1];
         }
@@ -134,33 +151,27 @@ struct TSpaceOrder {
         bigbuffer::ReserveAdvised(seg, tame);
         seg.resize(tame);
         for (std::size_t p = 0; p < tame; ++p) seg[p] = SegOf(lines[static_cast<std::size_t>(id[p])]);
-
-        for (const TSeg& s : seg) grid.CountStatic(grid.Cells(Widened(s)));
-        grid.EndCount();
-        for (std::size_t p = 0; p < tame; ++p) grid.PlaceStatic(static_cast<int>(p), grid.Cells(Widened(seg[p])));
+        index.Lay(-1, static_cast<int>(tame), options.tuning.cellsPerLine);
     }
 
-    // The pairs that position p meets first: with the later positions on its
-    // own level of the grid and with every position on a later level.
-    long long From(int p, TGatherScratch& gather, std::vector<int>& cand) const {
+    // The pairs that position p meets first (see TPairs::kEachOnce).
+    long long From(int p, TPairWalk& walk) const {
         const TSeg& s = seg[static_cast<std::size_t>(p)];
-        const TCutBox box = Widened(s);
-        static const std::vector<int> none;
-        const TCellRange r = grid.Cells(box);
-        GatherNear(grid, none, seg, r, box, p, static_cast<int>(seg.size()), gather, cand, grid.LevelIndex(r));
         const int i = id[static_cast<std::size_t>(p)];
         long long sum = 0;
-        // The gathered candidates already passed the box test.
-        for (int q : cand) {
+        walk.ForEach(index, s, p, static_cast<int>(seg.size()), TPairs::kEachOnce, [&](int q) {
             const TSeg& t = seg[static_cast<std::size_t>(q)];
-            sum += i < id[static_cast<std::size_t>(q)] ? CountsAsCrossing(s, t) : CountsAsCrossing(t, s);
-        }
+            double px, py;
+            sum += i < id[static_cast<std::size_t>(q)] ? CountsAsCrossing(s, t, px, py) : CountsAsCrossing(t, s, px, py);
+            return true;
+        });
         return sum;
     }
 };
 
 // The pairs with a wild line in them, each once.
 long long CountWildPairs(const std::vector<TJwwEntLine>& lines, int n, bool curves, const std::vector<int>& wild) {
+    double px, py;
     long long sum = 0;
     for (int w : wild) {
         const TSeg sw = SegOf(lines[static_cast<std::size_t>(w)]);
@@ -169,16 +180,16 @@ long long CountWildPairs(const std::vector<TJwwEntLine>& lines, int n, bool curv
             if (j == w || !IsTargetLine(l, curves)) continue;
             const TSeg sj = SegOf(l);
             if (j < w && !Tame(sj)) continue;  // counted with w = j
-            sum += j < w ? CountsAsCrossing(sj, sw) : CountsAsCrossing(sw, sj);
+            sum += j < w ? CountsAsCrossing(sj, sw, px, py) : CountsAsCrossing(sw, sj, px, py);
         }
     }
     return sum;
 }
 
-int CountInSpaceOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
+int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus& progress) {
     const std::vector<TJwwEntLine>& lines = jg.EntLine;
     const int n = jg.EntLineN;
-    const TSpaceOrder space(lines, n, curves);
+    const TSpaceOrder space(lines, n, options);
     const int positions = static_cast<int>(space.seg.size());
 
     // The positions are handed out in blocks; every thread adds up its own.
@@ -187,15 +198,14 @@ int CountInSpaceOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
     std::atomic<int> nextBlock{0};
     std::atomic<int> done{0};
     auto work = [&](bool reporting) {
-        TGatherScratch gather;
-        std::vector<int> cand;
+        TPairWalk walk;
         long long sum = 0;
         for (int b; (b = nextBlock.fetch_add(1)) < blocks;) {
             const int first = b * kBlock;
             const int last = std::min(positions, first + kBlock);
             for (int p = first; p < last; ++p) {
-                PrefetchQueries(space.grid, space.seg, positions, p + 1);
-                sum += space.From(p, gather, cand);
+                space.index.Prefetch(positions, p + 1);
+                sum += space.From(p, walk);
             }
             const int now = done.fetch_add(last - first) + (last - first);
             if (reporting) progress.Step(kCrossingsHead, std::min(now, n - 1), n);
@@ -235,29 +245,42 @@ int CountInSpaceOrder(const TJGdata& jg, bool curves, TLoopStatus& progress) {
         if (failures[t]) std::rethrow_exception(failures[t]);
         sum += sums[t];
     }
-    sum += CountWildPairs(lines, n, curves, space.wild);
+    sum += CountWildPairs(lines, n, options.curves, space.wild);
     progress.Step(kCrossingsHead, n - 1, n);
     return static_cast<int>(sum);
 }
 
 }  // namespace
 
-int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
+int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
     int sum = 0;
     for (int i = 0; i < jg.EntLineN; ++i) {
         progress.Step(u"対象線分数算出中(", i + 1, jg.EntLineN);
-        if (IsTargetLine(jg.EntLine[static_cast<std::size_t>(i)], curves)) ++sum;
+        if (IsTargetLine(jg.EntLine[static_cast<std::size_t>(i)], options.curves)) ++sum;
     }
     progress.Finish();
     return sum;
 }
 
-int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
+int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
-    const int sum = jg.EntLineN >= std::max(2, CutTuning().spatialCountMin)
-                        ? CountInSpaceOrder(jg, curves, progress)
-                        : CountInLineOrder(jg, curves, progress);
+    const int sum = jg.EntLineN >= std::max(2, options.tuning.spatialCountMin)
+                        ? CountInSpaceOrder(jg, options, progress)
+                        : CountInLineOrder(jg, options, progress);
     progress.Finish();
     return sum;
+}
+
+TCrossMarks FindCrossMarks(const TJGdata& jg, bool curves, std::size_t maxMarks, long long maxPairs) {
+    TCrossMarks marks;
+    TLineOrder order(jg.EntLine, jg.EntLineN, TCutOptions{curves});
+    order.LimitCandidates(maxPairs);
+    const bool all = order.All(nullptr, [&](double px, double py) {
+        if (marks.points.size() >= maxMarks) return false;
+        marks.points.push_back(TCrossMark{px, py});
+        return true;
+    });
+    marks.complete = all;
+    return marks;
 }

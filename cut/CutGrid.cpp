@@ -5,6 +5,8 @@
 
 #include "BigBuffer.h"
 
+namespace cutting {
+
 namespace {
 
 // Enough for the densest selection we expect; more cells only cost memory.
@@ -208,3 +210,5 @@ void TCutGrid::PrefetchEntries(const TCellRange& r) const {
         }
     }
 }
+
+}  // namespace cutting

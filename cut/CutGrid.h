@@ -21,10 +21,9 @@
 #include <unordered_map>
 #include <vector>
 
-// An axis-aligned box (lower and upper corner).
-struct TCutBox {
-    double x0, y0, x1, y1;
-};
+#include "CutGeometry.h"
+
+namespace cutting {
 
 // The fine cells cx0..cx1 by cy0..cy1 (both ends included) that a box
 // touches, and the level whose cells list it: s for the level that merges
@@ -159,3 +158,5 @@ private:
     // The index in levels_ of each level, -1 while it has none.
     std::vector<int> levelIndex_;
 };
+
+}  // namespace cutting

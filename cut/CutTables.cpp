@@ -34,6 +34,10 @@ std::size_t TableSize(std::size_t expected) {
 
 }  // namespace
 
+// ---- TKinTable
+
+void TKinTable::Reserve(std::size_t pieces) { bigbuffer::ReserveAdvised(pieces_, pieces); }
+
 // ---- TPairPoints
 
 TPairPoints::TPairPoints(std::size_t expected) {
@@ -76,8 +80,8 @@ void TPairPoints::Grow() {
 
 // ---- TCutPoints
 
-TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, int n0, std::size_t expected)
-    : lines_(lines), n0_(n0) {
+TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& kin, std::size_t expected)
+    : lines_(lines), kin_(kin) {
     bigbuffer::AssignAdvised(slots_, TableSize(expected), std::uint64_t{0});
     mask_ = slots_.size() - 1;
 }
@@ -97,7 +101,7 @@ bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBe
         if (seenBefore && (s >> 32) == tag) {
             const std::size_t k = static_cast<std::size_t>(s & 0xffffffffu) - 1;
             const TJwwEntLine& l = lines_[k];
-            if (KinOf(lines_, n0_, static_cast<int>(k)).origin == o && l.x1 == px && l.y1 == py)
+            if (kin_.Of(static_cast<int>(k)).origin == o && l.x1 == px && l.y1 == py)
                 return true;
         }
     }

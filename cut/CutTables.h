@@ -24,19 +24,22 @@ struct TLineKin {
     int partner;
 };
 
-// While the pass runs, a piece keeps its kin in the IPNo and LGrp of its own
-// record (the pass puts the original line's values back at the end), so that
-// reading a line's ends brings its kin along. n0: the lines as read.
-inline TLineKin KinOf(const std::vector<TJwwEntLine>& lines, int n0, int k) {
-    if (k < n0) return TLineKin{k, -1};
-    const TJwwEntAttr& a = lines[static_cast<std::size_t>(k)].att;
-    return TLineKin{a.IPNo, a.LGrp};
-}
+// The kin of every line, kept beside the model: the first n0 lines are the
+// lines as read, the rest are pieces in the order they were appended.
+class TKinTable {
+public:
+    explicit TKinTable(int n0) : n0_(n0) {}
+    TLineKin Of(int k) const {
+        return k < n0_ ? TLineKin{k, -1} : pieces_[static_cast<std::size_t>(k - n0_)];
+    }
+    // The kin of the next piece.
+    void Add(const TLineKin& kin) { pieces_.push_back(kin); }
+    void Reserve(std::size_t pieces);
 
-inline void SetKin(TJwwEntLine& piece, const TLineKin& kin) {
-    piece.att.IPNo = kin.origin;
-    piece.att.LGrp = kin.partner;
-}
+private:
+    const int n0_;
+    std::vector<TLineKin> pieces_;
+};
 
 class TPairPoints {
 public:
@@ -65,8 +68,8 @@ private:
 
 class TCutPoints {
 public:
-    // lines: the line list, whose first n0 lines are the lines as read.
-    TCutPoints(const std::vector<TJwwEntLine>& lines, int n0, std::size_t expected = 0);
+    // lines: the line list; kin: where each of its lines comes from.
+    TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& kin, std::size_t expected = 0);
     // True when a piece of original line o already starts at (px, py), that is
     // when o was cut there before. Otherwise records that piece `piece`, about
     // to be appended from (px, py), belongs to o, and answers false.
@@ -77,7 +80,7 @@ private:
     static std::uint64_t Hash(int o, double px, double py);
     void Grow();
     const std::vector<TJwwEntLine>& lines_;
-    const int n0_;
+    const TKinTable& kin_;
     // (hash high half << 32) | (piece + 1); 0 when free.
     std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;

@@ -1,7 +1,11 @@
-// The counts shown in the dialog and the cutting pass over the model's line
-// list. Both front ends call these; the curve switch is the dialog's check box.
+// The cutting engine's three operations on the model's line list: the two
+// counts shown in the dialog and the cutting pass; and the points of the
+// counted crossings, for pictures. Both front ends call these; none of them
+// knows either front end.
 #pragma once
 
+#include "CrossMarks.h"
+#include "CutOptions.h"
 #include "JwwGaibu.h"
 #include "StatusDisplay.h"
 
@@ -11,6 +15,17 @@ inline bool IsTargetLine(const TJwwEntLine& line, bool curves) {
     return (line.att.Attr & 4) == 0 && (line.CrvNo <= 0 || curves);
 }
 
-int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status);
-int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status);
-void CutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status);
+int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
+int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
+void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
+
+// The same with the curve switch alone and the default tuning.
+inline int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
+    return CountTargetLines(jg, TCutOptions{curves}, status);
+}
+inline int CountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
+    return CountCrossings(jg, TCutOptions{curves}, status);
+}
+inline void CutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status) {
+    CutAtCrossings(jg, TCutOptions{curves}, status);
+}

@@ -9,6 +9,8 @@
 #include "CutGrid.h"
 #include "SegmentGen.h"
 
+using namespace cutting;
+
 namespace {
 
 // 100 by 100 fine cells of side 1 over the extent.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CuttingOracle.h"
-#include "CutTuning.h"
+#include "CutOptions.h"
 #include "Cutting.h"
 #include "SegmentGen.h"
 
@@ -48,31 +48,19 @@ void ExpectSameModel(const TJGdata& fast, const TJGdata& oracle) {
     }
 }
 
-void CheckAgainstOracle(const TMake& make, bool curves) {
+void CheckAgainstOracle(const TMake& make, bool curves, const TCutTuning& tuning = {}) {
     TJGdata fast, oracle;
     make(fast);
     make(oracle);
+    const TCutOptions options{curves, tuning};
     TRecordingStatus fs, os;
-    EXPECT_EQ(CountTargetLines(fast, curves, fs), OracleCountTargetLines(oracle, curves, os));
-    EXPECT_EQ(CountCrossings(fast, curves, fs), OracleCountCrossings(oracle, curves, os));
-    CutAtCrossings(fast, curves, fs);
+    EXPECT_EQ(CountTargetLines(fast, options, fs), OracleCountTargetLines(oracle, curves, os));
+    EXPECT_EQ(CountCrossings(fast, options, fs), OracleCountCrossings(oracle, curves, os));
+    CutAtCrossings(fast, options, fs);
     ASSERT_TRUE(OracleCutAtCrossings(oracle, curves, os));
     ExpectSameModel(fast, oracle);
     ASSERT_EQ(fs.texts, os.texts);
 }
-
-// Sets the grid's tuning for one test and puts it back afterwards.
-class TTuningScope {
-public:
-    TTuningScope(double cellsPerLine, int relayoutSlack) : saved_(CutTuning()) {
-        CutTuning().cellsPerLine = cellsPerLine;
-        CutTuning().relayoutSlack = relayoutSlack;
-    }
-    ~TTuningScope() { CutTuning() = saved_; }
-
-private:
-    TCutTuning saved_;
-};
 
 #if JWCUT_SLOW_TESTS
 constexpr int kCases = 1000;
@@ -82,14 +70,14 @@ constexpr int kCases = 100;
 
 // Seeds `first` .. `first + count - 1` of the tricky selections in a square of
 // the given side; every eleventh has wild lines, every other one cuts curves.
-void RunTricky(int first, int count, double side, double origin) {
+void RunTricky(int first, int count, double side, double origin, const TCutTuning& tuning = {}) {
     for (int seed = first; seed < first + count; ++seed) {
         const int n = 4 + seed % 100;
         const bool wild = seed % 11 == 0;
         SCOPED_TRACE("side " + std::to_string(side) + " seed " + std::to_string(seed) + " n " +
                      std::to_string(n));
         CheckAgainstOracle([&](TJGdata& jg) { MakeTricky(jg, n, seed, wild, side, origin); },
-                           seed % 2 == 0);
+                           seed % 2 == 0, tuning);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -103,14 +91,12 @@ TEST(CuttingDiff, TrickySelectionsNearTheGrid) { RunTricky(5001, kCases / 2, 1e-
 // Cells about as wide as the crossing tolerance: lines and pieces stretched
 // into further cells must still be found, as must the outer line's.
 TEST(CuttingDiff, CellsAsFineAsTheTolerance) {
-    TTuningScope tuning(3000, 4096);
-    RunTricky(10001, kCases / 4, 1e-6, 0);
+    RunTricky(10001, kCases / 4, 1e-6, 0, TCutTuning{.cellsPerLine = 3000, .relayoutSlack = 4096});
 }
 
 // The grid laid out anew before every outer line, from the lines' current ends.
 TEST(CuttingDiff, RelayoutBeforeEveryLine) {
-    TTuningScope tuning(30, -1000000000);
-    RunTricky(20001, kCases / 4, 1e-6, 0);
+    RunTricky(20001, kCases / 4, 1e-6, 0, TCutTuning{.cellsPerLine = 30, .relayoutSlack = -1000000000});
 }
 
 TEST(CuttingDiff, SparseAndGridDrawings) {
@@ -151,14 +137,13 @@ TEST(CuttingDiff, HatchedDrawings) {
 // here every selection is, and the count and the last status text must still
 // be those of the line-order loop.
 TEST(CuttingDiff, CrossingsCountedInCellOrder) {
-    const TCutTuning saved = CutTuning();
-    CutTuning().spatialCountMin = 0;
     auto check = [](const TMake& make, bool curves) {
         TJGdata fast, oracle;
         make(fast);
         make(oracle);
         TRecordingStatus fs, os;
-        EXPECT_EQ(CountCrossings(fast, curves, fs), OracleCountCrossings(oracle, curves, os));
+        const TCutOptions options{curves, TCutTuning{.spatialCountMin = 0}};
+        EXPECT_EQ(CountCrossings(fast, options, fs), OracleCountCrossings(oracle, curves, os));
         if (!os.texts.empty()) {
             ASSERT_FALSE(fs.texts.empty());
             EXPECT_EQ(fs.texts.back(), os.texts.back());
@@ -174,7 +159,6 @@ TEST(CuttingDiff, CrossingsCountedInCellOrder) {
         MakeGridDrawing(jg, 10, 10, 3);
     }, true);
     check([](TJGdata& jg) { MakeHatchedDrawing(jg, 3000, 4); }, false);
-    CutTuning() = saved;
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The cutting pass (the counts are in CutCounts.cpp). It walks the pairs of
 // target lines in the literal order (outer line i upwards, later line j
-// upwards) and gives exactly the results of testing every pair; a spatial grid
+// upwards) and gives exactly the results of testing every pair; the pair walk
 // only leaves out pairs whose boxes, widened as the bounds tests of CrossPoint
 // widen them, do not overlap, since such a pair can never cross.
 //
 // The pass also keeps three memories so that it always ends:
-//   - the original line of every line (a piece inherits its parent's); two
-//     pieces of one original line are collinear and are never tested;
+//   - the original line of every line (a piece inherits its parent's), kept
+//     in a table beside the model; two pieces of one original line are
+//     collinear and are never tested;
 //   - per pair of original lines, the point of their first crossing; later
 //     tests between their pieces use that point with the bounds tests only,
 //     so rounding never makes a second, slightly different cut;
@@ -23,8 +24,9 @@
 #include <vector>
 
 #include "BigBuffer.h"
-#include "CutShared.h"
 #include "CutTables.h"
+#include "LoopStatus.h"
+#include "PairWalk.h"
 
 using namespace cutting;
 
@@ -32,48 +34,46 @@ namespace {
 
 // ---- The cutting pass.
 
+// The target lines of the pass (a piece keeps its line's status).
+struct TTargetTest {
+    const std::vector<TJwwEntLine>* lines;
+    bool curves;
+    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
+};
+
 class TCutPass {
 public:
-    TCutPass(TJGdata& jg, bool curves)
+    TCutPass(TJGdata& jg, const TCutOptions& options)
         : jg_(jg),
           lines_(jg.EntLine),
-          curves_(curves),
+          tuning_(options.tuning),
           n0_(jg.EntLineN),
+          index_(jg.EntLine, TTargetTest{&jg.EntLine, options.curves}),
+          kin_(jg.EntLineN),
           cutBefore_(static_cast<std::size_t>(jg.EntLineN), 0),
           pairs_(static_cast<std::size_t>(jg.EntLineN)),
-          cuts_(jg.EntLine, jg.EntLineN, 2 * static_cast<std::size_t>(jg.EntLineN)) {}
-
-    // The pieces' own IPNo and LGrp held their kin: give them their
-    // original line's attributes again. Also when the pass is left by an
-    // exception (no memory for the next piece), so only records that exist
-    // and hold a kin are read.
-    ~TCutPass() {
-        const int end = std::min(jg_.EntLineN, static_cast<int>(lines_.size()));
-        for (int k = n0_; k < end; ++k) {
-            TJwwEntLine& l = lines_[static_cast<std::size_t>(k)];
-            const int o = l.att.IPNo;
-            if (0 <= o && o < n0_) l.att = lines_[static_cast<std::size_t>(o)].att;
-        }
-    }
+          cuts_(jg.EntLine, kin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {}
 
     void Run(TLoopStatus& progress) {
         if (jg_.EntLineN >= 2) {
             Relayout(-1);
             // Room for the pieces, so that the lists are not copied (and
             // their memory touched anew) again and again while they grow.
-            const std::size_t room = static_cast<std::size_t>(n0_) + EstimatePieces() + 1000;
+            const std::size_t pieces = EstimatePieces();
+            const std::size_t room = static_cast<std::size_t>(n0_) + pieces + 1000;
             bigbuffer::ReserveAdvised(lines_, room);
             bigbuffer::ReserveAdvised(jg_.EntNo, static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
+            kin_.Reserve(pieces + 1000);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
-            if (!IsTargetLine(lines_[static_cast<std::size_t>(i)], curves_)) continue;
+            if (!Target(i)) continue;
             // Pieces crowd the cells: lay the grid out anew, finer, for the
             // lines still to come.
-            if (jg_.EntLineN - i > 2 * liveAtLayout_ + CutTuning().relayoutSlack) Relayout(i);
+            if (jg_.EntLineN - i > 2 * liveAtLayout_ + tuning_.relayoutSlack) Relayout(i);
             // The outer lines come in no spatial order: ask for the cells
             // of the next ones ahead of time.
-            PrefetchQueries(grid_, lines_, jg_.EntLineN, i + 1);
+            index_.Prefetch(jg_.EntLineN, i + 1);
             Outer(i);
         }
     }
@@ -91,14 +91,13 @@ private:
             if (!Target(i)) continue;
             const TSeg a = SegOf(lines_[static_cast<std::size_t>(i)]);
             if (!Tame(a)) continue;
-            const TCutBox box = Widened(a);
-            GatherNear(grid_, wild_, lines_, grid_.Cells(box), box, i, n0_, gather_, cand_);
-            for (int j : cand_) {
+            walk_.ForEach(index_, a, i, n0_, TPairs::kLater, [&](int j) {
                 const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
                 double px, py;
-                if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) continue;
-                cuts += (AtEnd(px, py, a) ? 0 : 1) + (AtEnd(px, py, b) ? 0 : 1);
-            }
+                if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) == 1)
+                    cuts += (AtEnd(px, py, a) ? 0 : 1) + (AtEnd(px, py, b) ? 0 : 1);
+                return true;
+            });
         }
         if (sampled == 0) return 0;
         const double estimate = 1.25 * cuts * (n0_ - 1) / sampled;
@@ -106,12 +105,12 @@ private:
         return static_cast<std::size_t>(std::min(estimate, 64.0 * n0_ + 1e6));
     }
 
-    bool Target(int j) const { return IsTargetLine(lines_[static_cast<std::size_t>(j)], curves_); }
+    bool Target(int j) const { return index_.Takes(j); }
 
     // Indexes the lines after i; lines up to i are never examined again as
     // the later line of a pair.
     void Relayout(int i) {
-        LayGrid(grid_, wild_, lines_, i, jg_.EntLineN, [this](int j) { return Target(j); });
+        index_.Lay(i, jg_.EntLineN, tuning_.cellsPerLine);
         liveAtLayout_ = jg_.EntLineN - i;
     }
 
@@ -119,27 +118,27 @@ private:
         a_ = SegOf(lines_[static_cast<std::size_t>(i)]);
         aBox_ = Widened(a_);
         aTame_ = Tame(a_);
-        const TLineKin ki = KinOf(lines_, n0_, i);
+        const TLineKin ki = kin_.Of(i);
         oi_ = ki.origin;
         aPartner_ = ki.partner;
         const int nStart = jg_.EntLineN;
         stepPairs_.clear();
         int j = i;  // the last line tested
         if (aTame_) {
-            // The box the candidates were chosen for.
-            TCutBox near = aBox_;
-            GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, i, nStart, gather_, cand_);
-            for (std::size_t k = 0; k < cand_.size();) {
-                j = cand_[k++];
-                if (!Test(i, j)) continue;
-                if (!aTame_) break;
-                // Line i was cut: it only shrinks, or stretches by up to the
-                // grid beyond its box, which may meet lines left out before.
-                if (!Inside(aBox_, near)) {
-                    near = aBox_;
-                    GatherNear(grid_, wild_, lines_, grid_.Cells(near), near, j, nStart, gather_, cand_);
-                    k = 0;
-                }
+            // Line i may be cut while its candidates are tested: it only
+            // shrinks, or stretches by up to the grid beyond its box, which
+            // may meet lines left out before. Then the walk starts again,
+            // after the last line tested, with the line's new box.
+            for (bool again = true; again;) {
+                again = false;
+                const TCutBox near = aBox_;
+                walk_.ForEach(index_, a_, j, nStart, TPairs::kLater, [&](int c) {
+                    j = c;
+                    if (!Test(i, c)) return true;
+                    if (!aTame_) return false;
+                    again = !Inside(aBox_, near);
+                    return !again;
+                });
             }
             // The pieces made while testing line i follow all older lines.
             if (aTame_) j = std::max(j, nStart - 1);
@@ -155,7 +154,7 @@ private:
         const TSeg b = SegOf(lines_[uj]);
         const bool bTame = Tame(b);
         if (aTame_ && bTame && Apart(aBox_, Widened(b))) return false;
-        const TLineKin kj = KinOf(lines_, n0_, j);
+        const TLineKin kj = kin_.Of(j);
         const int oj = kj.origin;
         if (oj == oi_) return false;
 
@@ -223,17 +222,8 @@ private:
             lj.x2 = px;
             lj.y2 = py;
             Append(j, oi_, px, py, b.x2, b.y2);
-            // Line j is tested again later: keep it listed in every cell its
-            // box touches now. A box that only shrank still is; one that grew
-            // (the cut stretched the line) is listed anew over all its cells,
-            // as the level it was listed on may no longer be the one its box
-            // now calls for.
-            const TSeg nb{b.x1, b.y1, px, py};
-            if (!Tame(nb)) {
-                MarkWild(j);
-            } else if (bTame && !Inside(Widened(nb), Widened(b))) {
-                grid_.Extend(j, grid_.Cells(Widened(nb)));
-            }
+            // Line j is tested again later: keep it indexed where it is now.
+            index_.Moved(j, b, TSeg{b.x1, b.y1, px, py});
         }
         return changed;
     }
@@ -253,7 +243,7 @@ private:
         const TJwwEntLine& p = lines_[static_cast<std::size_t>(parent)];
         const TJwwEntAttr att = p.att;
         const int crv = p.CrvNo;
-        const int o = KinOf(lines_, n0_, parent).origin;
+        const int o = kin_.Of(parent).origin;
         jg_.SetEntNo(ynLine, jg_.EntLineN);
         ++jg_.EntLineN;
         GrowByBlock(lines_, jg_.EntLineN);
@@ -265,31 +255,21 @@ private:
         nl.y1 = py;
         nl.x2 = ex;
         nl.y2 = ey;
-        SetKin(nl, TLineKin{o, by});
-        const TSeg s{px, py, ex, ey};
-        if (Tame(s))
-            grid_.Append(k, grid_.Cells(Widened(s)));
-        else
-            MarkWild(k);
-    }
-
-    void MarkWild(int j) {
-        const auto w = std::lower_bound(wild_.begin(), wild_.end(), j);
-        if (w == wild_.end() || *w != j) wild_.insert(w, j);
+        kin_.Add(TLineKin{o, by});
+        index_.Add(k);
     }
 
     TJGdata& jg_;
     std::vector<TJwwEntLine>& lines_;
-    const bool curves_;
+    const TCutTuning tuning_;
     const int n0_;  // lines as read; the rest are pieces
+    TPairIndex<TJwwEntLine, TTargetTest> index_;
+    TPairWalk walk_;
+    TKinTable kin_;
     std::vector<std::uint8_t> cutBefore_;  // per original line
-    TCutGrid grid_;
-    std::vector<int> wild_;
     int liveAtLayout_ = 0;
     TPairPoints pairs_;
     TCutPoints cuts_;
-    TGatherScratch gather_;
-    std::vector<int> cand_;
     // The pairs that an outer line as read met in its step, with their points.
     struct TStepPair {
         int other;
@@ -306,17 +286,12 @@ private:
 
 }  // namespace
 
-TCutTuning& CutTuning() {
-    static TCutTuning tuning;
-    return tuning;
-}
-
-void CutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status) {
+void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
     progress.Text(u"線分データ参照中です");
     if (jg.EntLineN % 1000 == 1) jg.EntLine.resize(static_cast<std::size_t>(jg.EntLineN) + 999);
     {
-        TCutPass pass(jg, curves);
+        TCutPass pass(jg, options);
         pass.Run(progress);
     }
     progress.Finish();

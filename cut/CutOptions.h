@@ -1,0 +1,25 @@
+// What a caller may choose for the counts and the cutting: the curve switch
+// (the dialog's check box) and the tuning of the spatial grid.
+#pragma once
+
+// The defaults suit every drawing we measured (bench_cutting); the tests turn
+// them to extremes (cells far smaller than the crossing tolerance, re-layout
+// at every chance) to reach the rare paths where a stretched line or piece
+// moves into further cells. No setting changes a result, only the time.
+struct TCutTuning {
+    // Grid cells per indexed line.
+    double cellsPerLine = 0.5;
+    // The pass lays its grid out anew once the lines still to be examined
+    // exceed twice their number at the last layout plus this.
+    int relayoutSlack = 4096;
+    // From this many lines on, the crossings are counted in the order of the
+    // grid's cells (so that neighbouring lines are tested one after another)
+    // and on several threads; below it, in line order on one.
+    int spatialCountMin = 20000;
+};
+
+struct TCutOptions {
+    // Segments of curves take part too.
+    bool curves = false;
+    TCutTuning tuning{};
+};

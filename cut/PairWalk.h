@@ -1,0 +1,232 @@
+// Which later lines may cross a line: the one answer that the counts, the
+// piece estimate, the cutting pass and the crossing marks all use.
+//
+// TPairIndex holds the widened boxes of a range of lines: the tame ones in the
+// spatial grid, the wild ones (coordinates beyond kTameLimit) in a sorted
+// list. TPairWalk asks it for one line's candidates and hands them, in
+// increasing order, to an action. A candidate is every line of the range
+// whose box shares a point with the line's box, and maybe a few more; no
+// caller's result depends on which few, only the time does.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "CutGeometry.h"
+#include "CutGrid.h"
+
+namespace cutting {
+
+// Asks the memory for a record (a line, or a segment) ahead of its use.
+template <class Rec>
+inline void PrefetchRecord([[maybe_unused]] const std::vector<Rec>& recs, [[maybe_unused]] int j) {
+#if defined(__GNUC__)
+    const char* r = reinterpret_cast<const char*>(&recs[static_cast<std::size_t>(j)]);
+    __builtin_prefetch(r);
+    __builtin_prefetch(r + sizeof(Rec) - 1);
+#endif
+}
+
+// Every record takes part (a copy that holds only target lines).
+struct TEveryRecord {
+    bool operator()(int) const { return true; }
+};
+
+// Rec: the records whose end points are indexed (TJwwEntLine or TSeg). Take:
+// which of them take part, a test on the record's number.
+template <class Rec, class Take>
+class TPairIndex {
+public:
+    TPairIndex(const std::vector<Rec>& recs, Take take) : recs_(recs), take_(take) {}
+
+    // Indexes the records j with from < j < to that take part, about
+    // cellsPerLine grid cells per tame one.
+    void Lay(int from, int to, double cellsPerLine) {
+        wild_.clear();
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        TCutBox extent{inf, inf, -inf, -inf};
+        std::size_t n = 0;
+        for (int j = from + 1; j < to; ++j) {
+            if (!take_(j)) continue;
+            const TSeg s = Seg(j);
+            if (!Tame(s)) {
+                wild_.push_back(j);
+                continue;
+            }
+            const TCutBox b = Widened(s);
+            extent.x0 = std::min(extent.x0, b.x0);
+            extent.y0 = std::min(extent.y0, b.y0);
+            extent.x1 = std::max(extent.x1, b.x1);
+            extent.y1 = std::max(extent.y1, b.y1);
+            ++n;
+        }
+        if (n == 0) extent = TCutBox{0, 0, 0, 0};
+        grid_.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * cellsPerLine));
+        for (int j = from + 1; j < to; ++j) {
+            if (!take_(j)) continue;
+            const TSeg s = Seg(j);
+            if (Tame(s)) grid_.CountStatic(grid_.Cells(Widened(s)));
+        }
+        grid_.EndCount();
+        for (int j = from + 1; j < to; ++j) {
+            if (!take_(j)) continue;
+            const TSeg s = Seg(j);
+            if (Tame(s)) grid_.PlaceStatic(j, grid_.Cells(Widened(s)));
+        }
+    }
+
+    // Adds record k, numbered above every record indexed so far.
+    void Add(int k) {
+        const TSeg s = Seg(k);
+        if (Tame(s))
+            grid_.Append(k, grid_.Cells(Widened(s)));
+        else
+            MarkWild(k);
+    }
+
+    // Record j, indexed with the end points `before`, now has those of `now`.
+    // A box that only shrank is still listed in every cell it touches; one
+    // that grew is listed anew over all its cells, as the level it was listed
+    // on may no longer be the one its box now calls for.
+    void Moved(int j, const TSeg& before, const TSeg& now) {
+        if (!Tame(now))
+            MarkWild(j);
+        else if (Tame(before) && !Inside(Widened(now), Widened(before)))
+            grid_.Extend(j, grid_.Cells(Widened(now)));
+    }
+
+    // Hints for the walks of the next records: the newest entries of the
+    // cells of record `next`, and the cells' heads of the one after it.
+    // Records at or past `count` are none.
+    void Prefetch(int count, int next) const {
+        for (int d = 0; d <= 1; ++d) {
+            const int k = next + d;
+            if (k >= count) return;
+            const TSeg s = Seg(k);
+            if (!Tame(s)) continue;
+            const TCellRange r = grid_.FineCells(Widened(s));
+            if (d == 0)
+                grid_.PrefetchEntries(r);
+            else
+                grid_.PrefetchHeads(r);
+        }
+    }
+
+    TSeg Seg(int j) const { return SegOf(recs_[static_cast<std::size_t>(j)]); }
+    bool Takes(int j) const { return take_(j); }
+    const std::vector<Rec>& Recs() const { return recs_; }
+    const TCutGrid& Grid() const { return grid_; }
+    const std::vector<int>& Wild() const { return wild_; }
+
+private:
+    void MarkWild(int j) {
+        const auto w = std::lower_bound(wild_.begin(), wild_.end(), j);
+        if (w == wild_.end() || *w != j) wild_.insert(w, j);
+    }
+
+    const std::vector<Rec>& recs_;
+    Take take_;
+    TCutGrid grid_;
+    std::vector<int> wild_;  // increasing
+};
+
+// Which pairs a walk meets.
+enum class TPairs {
+    // Every record after the line (lo < j < hi): the pass, the estimate.
+    kLater,
+    // Each pair once over all lines' walks, whatever their order (the
+    // counts): the line meets the later records of its own grid level and
+    // every record of the coarser levels, so a long slanting line never
+    // walks the many fine cells of its box. Candidates may then lie below lo.
+    kEachOnce,
+};
+
+// One walk at a time; a thread keeps its own.
+class TPairWalk {
+public:
+    // Calls act(j) for the candidates j with lo < j < hi (see TPairs) of the
+    // segment `line`, in increasing order, until act returns false. A line
+    // that is not tame has every record of the range that takes part as a
+    // candidate.
+    template <class Rec, class Take, class Act>
+    void ForEach(const TPairIndex<Rec, Take>& index, const TSeg& line, int lo, int hi, TPairs pairs, Act act) {
+        if (!Tame(line)) {
+            for (int j = lo + 1; j < hi; ++j)
+                if (index.Takes(j) && !act(j)) return;
+            return;
+        }
+        const TCutBox box = Widened(line);
+        const TCellRange r = index.Grid().Cells(box);
+        Gather(index, r, box, lo, hi, pairs == TPairs::kEachOnce ? index.Grid().LevelIndex(r) : -1);
+        for (const int j : cand_)
+            if (!act(j)) return;
+    }
+
+private:
+    // Fills cand_ with the sorted, distinct records listed in the cells of r
+    // (on the levels `own` selects, see TCutGrid::Collect) whose boxes
+    // overlap `box`, and the wild ones in (lo, hi). The boxes are read here,
+    // all records asked for at once, so that the memory serves them side by
+    // side.
+    template <class Rec, class Take>
+    void Gather(const TPairIndex<Rec, Take>& index, const TCellRange& r, const TCutBox& box, int lo, int hi,
+                int own) {
+        const std::vector<Rec>& recs = index.Recs();
+        std::vector<int>& out = cand_;
+        raw_.clear();
+        out.clear();
+        index.Grid().Collect(r, lo, hi, raw_, own);
+        // A long line's box meets the same records in many cells: drop the
+        // repeats before their boxes are read and sorted.
+        if (raw_.size() > 64) {
+            const std::size_t words = static_cast<std::size_t>(hi) / 64 + 1;
+            if (seen_.size() < words) seen_.resize(std::max(words, 2 * seen_.size()), 0);
+            std::size_t kept = 0;
+            for (const int e : raw_) {
+                std::uint64_t& word = seen_[static_cast<std::size_t>(e) / 64];
+                const std::uint64_t bit = std::uint64_t{1} << (e % 64);
+                raw_[kept] = e;
+                kept += (word & bit) == 0;
+                word |= bit;
+            }
+            raw_.resize(kept);
+            for (const int e : raw_) seen_[static_cast<std::size_t>(e) / 64] = 0;
+        }
+        for (const int e : raw_) PrefetchRecord(recs, e);
+        // Kept without a branch, as Apart is written. The grid lists only
+        // tame records; one that a cut made wild is among the wild ones too,
+        // so the box test may leave it out here.
+        out.resize(raw_.size());
+        std::size_t kept = 0;
+        for (const int e : raw_) {
+            out[kept] = e;
+            kept += !Apart(box, Widened(index.Seg(e)));
+        }
+        out.resize(kept);
+        const std::vector<int>& wild = index.Wild();
+        for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
+            out.push_back(*w);
+        if (out.size() <= 16) {
+            for (std::size_t k = 1; k < out.size(); ++k) {
+                const int v = out[k];
+                std::size_t m = k;
+                for (; m > 0 && out[m - 1] > v; --m) out[m] = out[m - 1];
+                out[m] = v;
+            }
+        } else {
+            std::sort(out.begin(), out.end());
+        }
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+    std::vector<int> raw_;
+    // One bit per record, for a long walk: set for the records it met, and
+    // all clear again when Gather returns.
+    std::vector<std::uint64_t> seen_;
+    std::vector<int> cand_;
+};
+
+}  // namespace cutting
