@@ -5,8 +5,10 @@
 //
 //   bench_cutting            the full table (a few minutes)
 //   bench_cutting --quick    small sizes only
-//   bench_cutting --write-sparse N FILE
-//                            writes N sparse segments as an exchange file
+//   bench_cutting --list     the names of the full table's inputs
+//   bench_cutting --write NAME FILE
+//                            writes that input's segments as an exchange file
+//                            (bench/compare_revisions.sh times jwcut on them)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,35 +142,49 @@ void PrintOurs(const TInput& in, const TRun& r) {
                 r.cut - r.cutOnRead);
 }
 
-int WriteSparse(int n, const char* file) {
-    TJGdata jg;
-    MakeSparse(jg, n, 1);
-    std::FILE* f = std::fopen(file, "wb");
-    if (!f) return 1;
-    for (int k = 0; k < jg.EntLineN; ++k) {
-        const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
-        std::fprintf(f, " %.17g %.17g %.17g %.17g\r\n", l.x1, l.y1, l.x2, l.y2);
+// The inputs of the table; a name has no blanks, so that scripts can pass it.
+std::vector<TInput> Inputs(bool quick) {
+    std::vector<TInput> inputs;
+    for (int n : quick ? std::vector<int>{10000, 100000} : std::vector<int>{10000, 100000, 1000000})
+        inputs.push_back({"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }});
+    const int g = quick ? 300 : 1000;
+    inputs.push_back({"grid-" + std::to_string(g) + "+" + std::to_string(g),
+                      [g](TJGdata& jg) { MakeGridDrawing(jg, g, g, 1); }});
+    inputs.push_back({"hatched-100000+2x300", [](TJGdata& jg) {
+                          MakeSparse(jg, 100000, 1);
+                          MakeHatching(jg, 300, 1);
+                          MakeHatching(jg, 300, 2);
+                      }});
+    return inputs;
+}
+
+int WriteInput(const std::string& name, const char* file) {
+    for (const TInput& in : Inputs(false)) {
+        if (in.name != name) continue;
+        TJGdata jg;
+        in.make(jg);
+        std::FILE* f = std::fopen(file, "wb");
+        if (!f) return 1;
+        for (int k = 0; k < jg.EntLineN; ++k) {
+            const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
+            std::fprintf(f, " %.17g %.17g %.17g %.17g\r\n", l.x1, l.y1, l.x2, l.y2);
+        }
+        return std::fclose(f) == 0 ? 0 : 1;
     }
-    return std::fclose(f) == 0 ? 0 : 1;
+    std::fprintf(stderr, "no input named %s\n", name.c_str());
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--write-sparse") == 0) return WriteSparse(std::atoi(argv[2]), argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) return WriteInput(argv[2], argv[3]);
+    if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
+        for (const TInput& in : Inputs(false)) std::printf("%s\n", in.name.c_str());
+        return 0;
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-
-    std::vector<TInput> inputs;
-    for (int n : quick ? std::vector<int>{10000, 100000} : std::vector<int>{10000, 100000, 1000000})
-        inputs.push_back({"sparse " + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }});
-    const int g = quick ? 300 : 1000;
-    inputs.push_back({"grid " + std::to_string(g) + "+" + std::to_string(g),
-                      [g](TJGdata& jg) { MakeGridDrawing(jg, g, g, 1); }});
-    inputs.push_back({"hatched 100000+2x300", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeHatching(jg, 300, 1);
-                          MakeHatching(jg, 300, 2);
-                      }});
+    const std::vector<TInput> inputs = Inputs(quick);
 
     std::printf("Sparse: segments of one length and random direction, each crossing 3 others on\n"
                 "average (crossings ~ 1.5 n). Grid: long horizontal and vertical lines across the\n"
@@ -187,7 +203,7 @@ int main(int argc, char** argv) {
     std::printf("%-22s %9s %9s %9s %9s %12s %12s\n", "input", "count", "cut", "ours", "ours cut", "ratio total",
                 "ratio cut");
     for (int n : quick ? std::vector<int>{5000} : std::vector<int>{10000, 20000}) {
-        const TInput in{"sparse " + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
+        const TInput in{"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
         const TRun o = Oracle(in);
         const TRun f = Ours(in);
         std::printf("%-22s %9.3f %9.3f %9.4f %9.4f %11.0fx %11.0fx%s\n", in.name.c_str(), o.count, o.cut,

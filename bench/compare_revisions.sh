@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
-# Times jwcut of an earlier revision against jwcut of the working tree, on one
-# generated selection, in alternating runs (this machine is shared and its
-# speed drifts from minute to minute: only runs side by side compare), and
-# checks that both rewrite the file to the same bytes.
+# Times jwcut of an earlier revision against jwcut of the working tree in
+# alternating runs (this machine is shared and its speed drifts from minute to
+# minute: only runs side by side compare), and checks that both rewrite the
+# file to the same bytes.
 #
-#   bench/compare_revisions.sh REV [SEGMENTS] [ROUNDS] [-- JWCUT OPTIONS...]
+#   bench/compare_revisions.sh REV [INPUT] [ROUNDS] [-- JWCUT OPTIONS...]
 #
-# Example: bench/compare_revisions.sh HEAD~5 1000000 5 -- --curves
+# INPUT: a number N of generated segments (default 1000000), or "cutting" for
+# every input of bench_cutting's table, one after the other.
+# Example: bench/compare_revisions.sh HEAD~5 cutting 3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 if [ $# -lt 1 ]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 rev=$1
 shift
-segments=1000000
+input=1000000
 rounds=5
-if [ $# -gt 0 ] && [ "$1" != "--" ]; then segments=$1; shift; fi
+if [ $# -gt 0 ] && [ "$1" != "--" ]; then input=$1; shift; fi
 if [ $# -gt 0 ] && [ "$1" != "--" ]; then rounds=$1; shift; fi
 if [ $# -gt 0 ] && [ "$1" = "--" ]; then shift; fi
 options=("$@")
@@ -39,30 +41,50 @@ git -C "$root" worktree add --detach -q "$work/tree" "$rev"
 cmake -S "$work/tree" -B "$work/build-old" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build-old" -j "$jobs" --target jwcut >/dev/null
 cmake -S "$root" -B "$work/build-new" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$work/build-new" -j "$jobs" --target jwcut bench_whole_run >/dev/null
+cmake --build "$work/build-new" -j "$jobs" --target jwcut bench_whole_run bench_cutting >/dev/null
 old=$(find "$work/build-old" -name jwcut -type f -perm -u+x | head -n 1)
 new="$work/build-new/jwcut"
 
-echo "== generating $segments segments"
-"$work/build-new/bench/bench_whole_run" --generate "$segments" "$work/original.txt"
-
 # One run: copies the file, runs the tool on it, prints "seconds peak-KiB".
 run() {
-  local tool=$1 out=$2
-  cp "$work/original.txt" "$out"
+  local tool=$1 original=$2 out=$3
+  cp "$original" "$out"
   /usr/bin/time -f '%e %M' -o "$work/time.txt" "$tool" --quiet "${options[@]}" "$out" >/dev/null
   cat "$work/time.txt"
 }
 
-echo "== $rounds rounds, old and new alternating (seconds, peak MiB)"
-for ((k = 1; k <= rounds; ++k)); do
-  read -r to mo < <(run "$old" "$work/old.txt")
-  read -r tn mn < <(run "$new" "$work/new.txt")
-  awk -v k="$k" -v to="$to" -v mo="$mo" -v tn="$tn" -v mn="$mn" \
-    'BEGIN { printf "round %d: old %6.2f s %5.0f MiB   new %6.2f s %5.0f MiB   old/new %.2fx\n", k, to, mo / 1024, tn, mn / 1024, to / tn }'
-  if ! cmp -s "$work/old.txt" "$work/new.txt"; then
-    echo "the two revisions rewrote the file differently" >&2
-    exit 1
-  fi
-done
-echo "both revisions rewrote the file to the same bytes"
+# Alternating rounds on one file; prints the best of each side.
+compare() {
+  local name=$1 original=$2 best_old=1e9 best_new=1e9
+  echo "== $name: $rounds rounds, old and new alternating (seconds, peak MiB)"
+  for ((k = 1; k <= rounds; ++k)); do
+    read -r to mo < <(run "$old" "$original" "$work/old.txt")
+    read -r tn mn < <(run "$new" "$original" "$work/new.txt")
+    awk -v k="$k" -v to="$to" -v mo="$mo" -v tn="$tn" -v mn="$mn" \
+      'BEGIN { printf "round %d: old %6.2f s %5.0f MiB   new %6.2f s %5.0f MiB   old/new %.2fx\n", k, to, mo / 1024, tn, mn / 1024, to / tn }'
+    if ! cmp -s "$work/old.txt" "$work/new.txt"; then
+      echo "$name: the two revisions rewrote the file differently" >&2
+      exit 1
+    fi
+    best_old=$(awk -v a="$best_old" -v b="$to" 'BEGIN { print (b < a ? b : a) }')
+    best_new=$(awk -v a="$best_new" -v b="$tn" 'BEGIN { print (b < a ? b : a) }')
+  done
+  echo "$name: same bytes ($(sha256sum "$work/new.txt" | cut -c1-16)); best old $best_old s, best new $best_new s"
+  summary+=("$(printf '%-24s %8s %8s' "$name" "$best_old" "$best_new")")
+}
+
+summary=()
+if [ "$input" = cutting ]; then
+  for name in $("$work/build-new/bench/bench_cutting" --list); do
+    "$work/build-new/bench/bench_cutting" --write "$name" "$work/original.txt"
+    compare "$name" "$work/original.txt"
+  done
+else
+  echo "== generating $input segments"
+  "$work/build-new/bench/bench_whole_run" --generate "$input" "$work/original.txt"
+  compare "$input segments" "$work/original.txt"
+fi
+echo "== best of $rounds (seconds)"
+printf '%-24s %8s %8s\n' input old new
+printf '%s\n' "${summary[@]}"
+echo "both revisions rewrote every file to the same bytes"
