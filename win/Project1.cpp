@@ -4,10 +4,15 @@
 // task-bar button.
 #include "Unit1.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+namespace {
+
+int RunDialog(HINSTANCE instance, int showCommand) {
     TForm1 form;
     Form1 = &form;
-    if (!form.Create(instance)) return 1;
+    if (!form.Create(instance)) {
+        Form1 = nullptr;
+        return 1;
+    }
     // Started through a batch file the show command may say hidden; the
     // dialog is the whole program and must be seen.
     form.Show(showCommand == SW_HIDE ? SW_SHOWNORMAL : showCommand);
@@ -20,4 +25,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     }
     Form1 = nullptr;
     return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // Nothing may unwind into the system: the host only sees an exit code,
+    // and the exchange file is replaced in one step or not at all.
+    try {
+        return RunDialog(instance, showCommand);
+    } catch (...) {
+        Form1 = nullptr;
+        return 1;
+    }
 }

@@ -137,7 +137,7 @@ void TForm1::Show(int showCommand) {
     UpdateWindow(Handle);
     try {
         FormShow();
-    } catch (const std::exception&) {
+    } catch (...) {
         // Nothing reaches the user; the model stays as far as it was read.
     }
 }
@@ -212,11 +212,11 @@ void TForm1::RunGaibuProc() {
 // ---- Helpers -------------------------------------------------------------
 
 void TForm1::ShowCounts() {
-    const bool curves = cb1 != 0;
     TLabelStatus status(LabelM);
-    win::SetLabelText(Label4, u"対象線分数：" + IntText(CountTargetLines(Seq->JG, curves, status)));
-    win::SetLabelText(Label5, u"算出交点数：" + IntText(CountCrossings(Seq->JG, curves, status)));
-    win::SetLabelText(LabelM, u"線分：" + IntText(Seq->JG.EntLineN));
+    const TCounts counts = Seq->Count(cb1 != 0, status);
+    win::SetLabelText(Label4, u"対象線分数：" + IntText(counts.targets));
+    win::SetLabelText(Label5, u"算出交点数：" + IntText(counts.crossings));
+    win::SetLabelText(LabelM, u"線分：" + IntText(counts.selected));
 }
 
 void TForm1::SetCheckBox1(bool on) {
@@ -262,7 +262,7 @@ LRESULT CALLBACK TForm1::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     // No exception may unwind through the system's frames.
     try {
         return form->HandleMessage(msg, wParam, lParam);
-    } catch (const std::exception&) {
+    } catch (...) {
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
 }
@@ -308,7 +308,7 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             closed_ = true;
             try {
                 FormClose();
-            } catch (const std::exception&) {
+            } catch (...) {
                 Seq.reset();
             }
         }

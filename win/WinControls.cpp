@@ -7,7 +7,7 @@ namespace {
 const wchar_t kPanelClass[] = L"SenbunCutPanel";
 const wchar_t kOldProcProp[] = L"SenbunCutOldProc";
 
-LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT PanelMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_ERASEBKGND: {
         RECT r;
@@ -38,7 +38,7 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // The multi-line edit asks for every key, Enter and Escape included; read-only
 // it has no use for them, and the dialog's default and cancel buttons must get
 // them.
-LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT MemoMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto old = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOldProcProp));
     if (msg == WM_GETDLGCODE) {
         LRESULT code = CallWindowProcW(old, hwnd, msg, wParam, lParam);
@@ -50,6 +50,23 @@ LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         RemovePropW(hwnd, kOldProcProp);
     }
     return CallWindowProcW(old, hwnd, msg, wParam, lParam);
+}
+
+// The window procedures: no exception may unwind through the system's frames.
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        return PanelMessage(hwnd, msg, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK MemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    try {
+        return MemoMessage(hwnd, msg, wParam, lParam);
+    } catch (...) {
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
+    }
 }
 
 HINSTANCE InstanceOf(HWND hwnd) {
