@@ -9,10 +9,6 @@
 //   bench_cutting --write NAME FILE
 //                            writes that input's segments as an exchange file
 //                            (bench/compare_revisions.sh times jwcut on them)
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "CuttingOracle.h"
 #include "CuttingPeers.h"
 #include "Cutting.h"
@@ -27,9 +24,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using bench::Clock;
+using bench::Since;
 
 struct TInput {
     std::string name;
@@ -49,26 +45,10 @@ struct TRun {
 // Runs fn in a child process; fn fills the numbers, the peak resident set of
 // the child is added here.
 TRun InChild(const std::function<void(TRun&)>& fn) {
-    int fd[2];
-    if (pipe(fd) != 0) return {};
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        TRun r;
-        fn(r);
-        if (write(fd[1], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) _exit(1);
-        _exit(0);
-    }
-    close(fd[1]);
     TRun r;
-    const bool got = read(fd[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
-    close(fd[0]);
-    int status = 0;
-    rusage use{};
-    wait4(pid, &status, 0, &use);
-    if (!got) return {};
-    r.peakKb = use.ru_maxrss;
+    long peakKb = 0;
+    if (!bench::InChild(fn, r, peakKb)) return {};
+    r.peakKb = peakKb;
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "MyFunc.h"
 
 namespace {
@@ -81,9 +82,9 @@ volatile std::uint64_t g_sink;
 double Rate(std::size_t n, const std::function<std::uint64_t()>& body) {
     double best = 0;
     for (int round = 0; round < 3; ++round) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = bench::Clock::now();
         g_sink = g_sink + body();
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s = bench::Since(t0);
         if (s > 0 && n / s > best) best = n / s;
     }
     return best;

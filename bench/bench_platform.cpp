@@ -13,22 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Platform.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double Seconds(F&& f) {
-    double best = 1e9;
-    for (int rep = 0; rep < 3; ++rep) {
-        const auto t0 = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    return best;
-}
 
 // Lines like the host writes: mostly numbers, now and then a Japanese text.
 std::vector<std::u16string> MakeLines(std::size_t targetBytes) {
@@ -66,13 +54,13 @@ int main() {
     std::printf("%zu lines, %zu bytes CP932, %zu bytes UTF-8\n", lines.size(), ansi.size(),
                 utf8.size());
 
-    const double copySeconds = Seconds([&] {
+    const double copySeconds = bench::BestSeconds(3, [&] {
         std::string copy(ansi);
         if (copy.size() != ansi.size()) std::puts("?");
     });
     Report("copy into a fresh buffer (yardstick)", copySeconds, ansi.size(), copySeconds);
 
-    Report("DecodeAnsi (CP932)", Seconds([&] {
+    Report("DecodeAnsi (CP932)", bench::BestSeconds(3, [&] {
                std::u16string text;
                platform::DecodeAnsi(ansi, text);
            }),
@@ -82,7 +70,7 @@ int main() {
     std::u16string reused;
     platform::DecodeAnsi(ansi, reused);
     Report("DecodeAnsi (CP932), reused buffer",
-           Seconds([&] { platform::DecodeAnsi(ansi, reused); }), ansi.size(), copySeconds);
+           bench::BestSeconds(3, [&] { platform::DecodeAnsi(ansi, reused); }), ansi.size(), copySeconds);
 
     const auto dir = std::filesystem::temp_directory_path();
     const auto ansiPath = dir / "jwcut_bench_ansi.txt";
@@ -91,12 +79,12 @@ int main() {
     platform::WriteFileAtomic(utf8Path.u16string(), utf8);
     platform::TextEncoding enc;
     std::u16string text;
-    Report("ReadTextFile CP932 (cached file)", Seconds([&] {
+    Report("ReadTextFile CP932 (cached file)", bench::BestSeconds(3, [&] {
                std::u16string fresh;
                platform::ReadTextFile(ansiPath.u16string(), fresh, enc);
            }),
            ansi.size(), copySeconds);
-    Report("ReadTextFile UTF-8 (cached file)", Seconds([&] {
+    Report("ReadTextFile UTF-8 (cached file)", bench::BestSeconds(3, [&] {
                std::u16string fresh;
                platform::ReadTextFile(utf8Path.u16string(), fresh, enc);
            }),
@@ -105,21 +93,21 @@ int main() {
 
     std::size_t count = 0;
     Report("SplitLines",
-           Seconds([&] { count = platform::SplitLines(text).size(); }), utf8.size(), copySeconds);
+           bench::BestSeconds(3, [&] { count = platform::SplitLines(text).size(); }), utf8.size(), copySeconds);
     if (count != lines.size()) std::printf("line count differs: %zu\n", count);
 
-    Report("EncodeLines CP932", Seconds([&] {
+    Report("EncodeLines CP932", bench::BestSeconds(3, [&] {
                if (platform::EncodeLines(lines, lines.size(), false).size() != ansi.size())
                    std::puts("size differs");
            }),
            ansi.size(), copySeconds);
-    Report("EncodeLines UTF-8", Seconds([&] {
+    Report("EncodeLines UTF-8", bench::BestSeconds(3, [&] {
                if (platform::EncodeLines(lines, lines.size(), true).size() != utf8.size())
                    std::puts("size differs");
            }),
            utf8.size(), copySeconds);
     Report("WriteFileAtomic CP932 (with fsync)",
-           Seconds([&] { platform::WriteFileAtomic(ansiPath.u16string(), ansi); }), ansi.size(),
+           bench::BestSeconds(3, [&] { platform::WriteFileAtomic(ansiPath.u16string(), ansi); }), ansi.size(),
            copySeconds);
 
     platform::RemoveFile(ansiPath.u16string());

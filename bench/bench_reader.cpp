@@ -22,30 +22,15 @@
 #include "GenerateExchange.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "BenchSupport.h"
 #include "Platform.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-// Processor time of this process, user and system: on a shared machine it
-// is steadier than the wall clock, which also counts waiting for a core.
-double CpuSeconds() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-           1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
-}
-
-long PeakRssKb() {
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return ru.ru_maxrss;  // kilobytes on Linux
-}
+using bench::Clock;
+using bench::CpuSeconds;
+using bench::PeakRssKb;
+using bench::Seconds;
 
 // The reading process: times OpenTempFile `repeats` times on a fresh model
 // each time, and the decode step alone, and prints one line of figures.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Cutting.h"
 #include "GenerateExchange.h"
 #include "MyFunc.h"
@@ -33,11 +34,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+using bench::Clock;
+using bench::PeakMiB;
+using bench::ResetPeak;
+using bench::RunChild;
+using bench::Seconds;
+using bench::TChildRun;
 
 bool WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -53,51 +55,6 @@ std::string SelfFolder() {
     return p.substr(0, p.rfind('/'));
 }
 
-struct TChildRun {
-    double seconds = 0;
-    double cpuSeconds = 0;  // user + system: what the run cost, whatever the load
-    long peakKb = 0;
-    int status = -1;
-};
-
-// Runs the program with its arguments, stdout to /dev/null.
-TChildRun RunChild(const std::vector<std::string>& command) {
-    TChildRun r;
-    std::vector<char*> args;
-    for (const std::string& a : command) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const auto t0 = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        FILE* null = std::freopen("/dev/null", "w", stdout);
-        (void)null;
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int st = 0;
-    rusage ru{};
-    wait4(pid, &st, 0, &ru);
-    r.seconds = Seconds(t0, Clock::now());
-    r.peakKb = ru.ru_maxrss;
-    r.cpuSeconds = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec +
-                   ru.ru_stime.tv_usec / 1e6;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
-// Peak resident set since the last ResetPeak, in MiB (Linux: VmHWM, reset
-// through clear_refs), so each step's own peak can be told apart.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double PeakMiB() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
-}
 
 }  // namespace
 

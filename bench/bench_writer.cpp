@@ -18,6 +18,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "JwwGaibu.h"
 #include "JwwMemChunks.h"
 #include "MyFunc.h"
@@ -27,20 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-// Processor time of this process (user and system): on a loaded machine it
-// stays near what an idle machine's wall clock would show.
-double CpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using bench::Clock;
+using bench::CpuSeconds;
+using bench::ResetPeak;
+using bench::Seconds;
+using bench::StatusMiB;
 
 // Coordinates as drawings hold them: eighths, thousandths, whole numbers and
 // now and then a crossing point with all its digits.
@@ -75,27 +67,6 @@ void BuildModel(TJGdata& g, int n, int curvePercent) {
             g.EntLine[static_cast<std::size_t>(g.EntLineN) - 1].CrvNo = curve;
             --left;
         }
-    }
-}
-
-// Resident set in MiB (Linux /proc): now, and the peak since ResetPeak
-// (clear_refs resets it), so the writer's own peak is told from the model's.
-double StatusMiB(const char* key) {
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    if (f == nullptr) return 0;
-    char line[256];
-    double kb = 0;
-    const std::size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f) != nullptr)
-        if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n);
-    std::fclose(f);
-    return kb / 1024.0;
-}
-
-void ResetPeak() {
-    if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
     }
 }
 

@@ -1,12 +1,8 @@
 #include "CuttingPeers.h"
 
-#include <chrono>
+#include "BenchSupport.h"
 
-namespace {
-double Since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-}  // namespace
+using bench::Since;
 
 #if JWCUT_PEER_GEOS
 #include <geos/algorithm/LineIntersector.h>
@@ -32,7 +28,7 @@ TPeerResult NodeWithGeos(const std::vector<TPeerSegment>& segments) {
         input.push_back(owned.back().get());
     }
     TPeerResult r;
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = bench::Clock::now();
     algorithm::LineIntersector li;
     noding::IntersectionAdder adder(li);
     noding::MCIndexNoder noder(&adder);
@@ -65,7 +61,7 @@ TPeerResult NodeWithBoost(const std::vector<TPeerSegment>& segments) {
     for (const TPeerSegment& s : segments) segs.emplace_back(Point(s.x1, s.y1), Point(s.x2, s.y2));
 
     TPeerResult r;
-    const auto t0 = std::chrono::steady_clock::now();
+    const auto t0 = bench::Clock::now();
     std::vector<Value> values;
     values.reserve(segs.size());
     for (unsigned k = 0; k < segs.size(); ++k) values.emplace_back(bg::return_envelope<Box>(segs[k]), k);
