@@ -9,13 +9,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ./scripts/setup.sh
 
 echo "== native build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DJWCUT_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== sanitizers (clang, AddressSanitizer + UndefinedBehaviorSanitizer) and fuzzing"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DJWCUT_SANITIZE=ON -DJWCUT_BENCH=OFF -DJWCUT_SLOW_TESTS=OFF
+      -DJWCUT_SANITIZE=ON -DJWCUT_BENCH=OFF -DJWCUT_SLOW_TESTS=OFF -DJWCUT_WERROR=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -E '^e2e_wine'
@@ -28,7 +28,7 @@ fi
 
 echo "== Windows build (MinGW-w64)"
 cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJWCUT_WERROR=ON
 cmake --build build-win -j "$jobs"
 
 echo "== the code page and files on both builds (native and MinGW under Wine)"

@@ -16,13 +16,12 @@
 #include "Cutting.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "QueuedLines.h"
 #include "StatusDisplay.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const double kBelowEps = std::nextafter(1e-10, 0.0);
 
 TJwwEntAttr Att(int lgrp, int lay, int col, int ltp, int wid, int attr, int ipno = 0) {
     return TJwwEntAttr{ipno, lgrp, lay, col, ltp, wid, attr};

@@ -1,21 +1,21 @@
-// The crossings jwcut marks in its picture are found by a sweep over the
-// lines sorted by x, not by the counting's loops; they must be exactly the
-// crossings that the counting counts, tolerances, curves and odd
-// coordinates included.
+// The crossings a picture marks must be exactly the crossings that the
+// counting counts, tolerances, curves and odd coordinates included: as many
+// as the quadratic loop counts, and as the count in cell order counts.
 #include <gtest/gtest.h>
 
+#include "CrossMarks.h"
 #include "Cutting.h"
+#include "CuttingOracle.h"
 #include "SegmentGen.h"
 #include "StatusDisplay.h"
-
-// The sweep is part of the command-line program, which is no library.
-#include "CrossMarks.h"
 
 namespace {
 
 int Counted(const TJGdata& jg, bool curves) {
     TNullStatus quiet;
-    return CountCrossings(jg, curves, quiet);
+    const int literal = OracleCountCrossings(jg, curves, quiet);
+    EXPECT_EQ(CountCrossings(jg, TCutOptions{curves, TCutTuning{.spatialCountMin = 0}}, quiet), literal);
+    return literal;
 }
 
 TEST(CrossMarks, MarkExactlyTheCountedCrossings) {

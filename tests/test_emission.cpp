@@ -10,16 +10,9 @@
 #include "JwwEscape.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "QueuedLines.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines Queue(const TJGdata& g) {
-    Lines out;
-    for (int i = 0; i < g.t_MemN; ++i) out.push_back(Utf16To8(g.t_Mem[static_cast<std::size_t>(i)]));
-    return out;
-}
 
 TJwwEntAttr Att(int lgrp, int lay, int col, int ltp = 1, int wid = 0, int attr = 0, int ipno = 0) {
     return TJwwEntAttr{ipno, lgrp, lay, col, ltp, wid, attr};

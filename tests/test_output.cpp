@@ -17,20 +17,12 @@
 #include "CaseName.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "QueuedLines.h"
 #include "ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The queued records, as UTF-8.
-std::vector<std::string> Queue(const TJGdata& g) {
-    std::vector<std::string> out;
-    for (int i = 0; i < g.t_MemN; ++i) out.push_back(Utf16To8(g.t_Mem[static_cast<std::size_t>(i)]));
-    return out;
-}
-
-using Lines = std::vector<std::string>;
 
 std::u16string PathText(const fs::path& p) { return U16(p.string()); }
 

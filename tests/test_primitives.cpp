@@ -15,26 +15,12 @@
 #include "JwwGaibu.h"
 #include "JwwTolerance.h"
 #include "MyFunc.h"
+#include "QueuedLines.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines Queue(const TJGdata& g) {
-    Lines out;
-    for (int i = 0; i < g.t_MemN; ++i) out.push_back(Utf16To8(g.t_Mem[static_cast<std::size_t>(i)]));
-    return out;
-}
-
-Lines RunCalls(const std::function<void(TJGdata&)>& f) {
-    TJGdata g;
-    f(g);
-    return Queue(g);
-}
-
 // k * 2^-97: the unit of the last place of 64-bit numbers near 1e-10.
 double U97(double k) { return std::ldexp(k, -97); }
-const double kBelowEps = std::nextafter(1e-10, 0.0);  // the double just below 1e-10
 
 struct RecordCase {
     const char* name;
