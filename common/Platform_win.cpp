@@ -259,8 +259,22 @@ bool os::WriteAll(FileRef file, std::string_view bytes) {
     return true;
 }
 
-// ReplaceFileW carries attributes, ACLs and the creation time over.
-bool os::KeepSettings(FileRef, const Target&) { return true; }
+// ReplaceFileW carries attributes, ACLs and the creation time over; the
+// attributes and the creation time are set here too, as not every
+// implementation of it does (Wine does not).
+bool os::KeepSettings(FileRef file, const Target& target) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Wide(target.path).c_str(), GetFileExInfoStandard, &data)) return true;
+    FILE_BASIC_INFO info{};
+    info.CreationTime.LowPart = data.ftCreationTime.dwLowDateTime;
+    info.CreationTime.HighPart = static_cast<LONG>(data.ftCreationTime.dwHighDateTime);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    info.FileAttributes = data.dwFileAttributes & kKept;
+    if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(Handle(file), FileBasicInfo, &info, sizeof info);  // best effort
+    return true;
+}
 
 bool os::FlushAndClose(FileRef file) {
     const bool flushed = FlushFileBuffers(Handle(file)) != 0;

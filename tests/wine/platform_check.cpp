@@ -138,8 +138,12 @@ void CheckAgainstSystem() {
     // a file with the read-only attribute.
     const wchar_t* wfile = L"platform_check_dir\\JWC_TEMP.TXT";
     SetFileAttributesW(wfile, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    const bool hidden = (GetFileAttributesW(wfile) & FILE_ATTRIBUTE_HIDDEN) != 0;
     Check(platform::WriteFileAtomic(file, "hd\r\n"), "replace a hidden file");
-    Check((GetFileAttributesW(wfile) & FILE_ATTRIBUTE_HIDDEN) != 0, "the replace keeps the attributes");
+    if (hidden)
+        Check((GetFileAttributesW(wfile) & FILE_ATTRIBUTE_HIDDEN) != 0, "the replace keeps the attributes");
+    else
+        std::printf("skipped: this file system keeps no hidden attribute\n");
     SetFileAttributesW(wfile, FILE_ATTRIBUTE_READONLY);
     Check(platform::CheckWritable(file) == platform::WriteCheck::ReadOnly, "read-only attribute seen");
     Check(!platform::WriteFileAtomic(file, "hq\r\n"), "a read-only file is refused");
