@@ -30,6 +30,14 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
                 opt.quiet = true;
             } else if (a == u"--help" || a == u"-h") {
                 opt.help = true;
+            } else if (a == u"--force") {
+                opt.force = true;
+            } else if (a == u"-o" || a == u"--output") {
+                if (i + 1 >= args.size() || args[i + 1].empty()) {
+                    error = Utf16To8(a) + " needs the name of the file to write";
+                    return false;
+                }
+                opt.outPath = args[++i];
             } else if (a == u"--svg") {
                 if (i + 1 >= args.size() || args[i + 1].empty()) {
                     error = "--svg needs the name of the picture to write";
@@ -58,19 +66,23 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
 
 std::string HelpText() {
     return
-        "Usage: jwcut [--curves] [--count-only] [--svg OUT.svg] [--quiet] [FILE]\n"
+        "Usage: jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]\n"
         "\n"
         "Cuts every selected line segment of a Jw_cad exchange file at the points\n"
         "where it crosses another one, and writes the result back into the file,\n"
         "exactly as the dialog's OK does.\n"
         "\n"
-        "  FILE          the exchange file (default: JWC_TEMP.TXT in the current folder)\n"
-        "  --curves      cut the segments of curves too (the dialog's check box)\n"
-        "  --count-only  print the counts and leave FILE as it is\n"
-        "  --svg OUT.svg also draw the selection before cutting, with the crossings\n"
-        "                marked, into OUT.svg\n"
-        "  --quiet       no progress display on stderr\n"
-        "  --help, -h    this text\n"
+        "  FILE            the exchange file (default: JWC_TEMP.TXT in the current folder)\n"
+        "  --curves        cut the segments of curves too (the dialog's check box)\n"
+        "  --count-only    print the counts and leave FILE as it is\n"
+        "  -o, --output OUT\n"
+        "                  write the result to OUT and leave FILE as it is; OUT naming\n"
+        "                  FILE itself (through any path or link) is the run in place\n"
+        "  --force         rewrite a file that is refused as no exchange file\n"
+        "  --svg OUT.svg   also draw the selection before cutting, with the crossings\n"
+        "                  marked, into OUT.svg\n"
+        "  --quiet         no progress display on stderr (warnings still show)\n"
+        "  --help, -h      this text\n"
         "\n"
         "Prints three lines on stdout (UTF-8):\n"
         "  選択線分数：N   line segments selected\n"
@@ -78,9 +90,31 @@ std::string HelpText() {
         "  算出交点数：N   crossings that cut\n"
         "Progress goes to stderr when it is a terminal.\n"
         "\n"
+        "Replacing a file: the result goes to a temporary file beside it, which then\n"
+        "takes its place in one step, so the file is either as it was or complete.\n"
+        "The new file keeps the old one's permissions, and its owner and group where\n"
+        "allowed (on Windows its attributes, ACLs and creation time); a symbolic link\n"
+        "is followed and stays a link. A file you may not write (no write permission,\n"
+        "or on Windows the read-only attribute) is refused, even in a folder you may\n"
+        "write.\n"
+        "\n"
+        "Refused unless --force (exit 1, FILE left as it was):\n"
+        "  - a non-blank line that is no record of the exchange format (the message\n"
+        "    gives how many, and the first one's number and text);\n"
+        "  - a file without a byte-order mark that is valid UTF-8 holding non-ASCII\n"
+        "    text (it would be read as CP932), or that looks like UTF-16.\n"
+        "\n"
+        "Warnings on stderr (the run still succeeds), each once with a count and the\n"
+        "first line number, for what the rewrite changes beyond the cut:\n"
+        "  - characters the output's code page cannot hold, written as \"?\";\n"
+        "  - fields that could not be read as a number, taken as 0;\n"
+        "  - entities not written back (zero length or size, block references);\n"
+        "  - a last line without a line break (the file may have been cut off).\n"
+        "\n"
         "Exit status:\n"
         "  0  done\n"
-        "  1  FILE is missing, unreadable, cannot be decoded or holds no record,\n"
-        "     or an output could not be written; FILE is left as it was\n"
+        "  1  FILE is missing, unreadable, cannot be decoded or holds no record; it\n"
+        "     was refused; or an output could not be written or may not be written.\n"
+        "     FILE is left as it was\n"
         "  2  wrong usage\n";
 }

@@ -1,5 +1,5 @@
 // The command line of jwcut:
-//   jwcut [--curves] [--count-only] [--svg OUT.svg] [--quiet] [FILE]
+//   jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@ struct TOptions {
     bool countOnly = false;
     bool quiet = false;
     bool help = false;
+    bool force = false;                      // rewrite a file that is refused
+    std::u16string outPath;                  // empty: FILE itself
     std::u16string svgPath;                  // empty: no picture
     std::u16string file = u"JWC_TEMP.TXT";  // in the current folder
 };

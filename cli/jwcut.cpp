@@ -1,8 +1,10 @@
 // jwcut: the dialog's run from the command line.
-//   jwcut [--curves] [--count-only] [--svg OUT.svg] [--quiet] [FILE]
+//   jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
 // Reads FILE, prints the three counts, optionally draws the selection, and
-// unless --count-only rewrites FILE as the dialog's OK would. Exit status:
-// 0 done, 1 a file could not be read or written (FILE untouched), 2 usage.
+// unless --count-only rewrites FILE (or writes OUT) as the dialog's OK would.
+// A file that is no exchange file is refused unless --force. Exit status:
+// 0 done, 1 a file could not be read, was refused, or could not be written
+// (FILE untouched), 2 usage.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -17,6 +19,7 @@
 #include "MyFunc.h"
 #include "Options.h"
 #include "Platform.h"
+#include "ReportText.h"
 #include "RunSequence.h"
 #include "StatusDisplay.h"
 #include "Svg.h"
@@ -50,32 +53,6 @@ bool IsFolder(const std::u16string& path) {
     return std::filesystem::is_directory(std::filesystem::path(path), ec);
 }
 
-// True when the file reads and decodes but holds nothing but blanks.
-bool HoldsNoRecord(const std::u16string& path) {
-    std::u16string text;
-    platform::TextEncoding encoding;
-    if (platform::ReadTextFile(path, text, encoding) != platform::ReadStatus::Ok) return false;
-    for (char16_t c : text)
-        if (c > u' ') return false;
-    return true;
-}
-
-std::string WhyNotRead(platform::ReadStatus st, const std::u16string& path) {
-    switch (st) {
-        case platform::ReadStatus::Missing:
-            return IsFolder(path) ? "is a folder, not an exchange file" : "no such file";
-        case platform::ReadStatus::Unreadable:
-            return "cannot be read (permission denied, in use, or too large to hold)";
-        case platform::ReadStatus::Undecodable:
-            return HoldsNoRecord(path)
-                       ? "holds no record (empty file)"
-                       : "cannot be decoded (not valid CP932, UTF-8 or UTF-16 text)";
-        case platform::ReadStatus::Ok:
-            break;
-    }
-    return "cannot be read";
-}
-
 std::string CountLines(const TCounts& c) {
     return "選択線分数：" + std::to_string(c.selected) + "\n" +
            "対象線分数：" + std::to_string(c.targets) + "\n" +
@@ -107,6 +84,14 @@ int Run(int argc, char** argv) {
              " (try --help)");
         return kUsage;
     }
+    // OUT naming FILE, through any path or link, is the run in place.
+    const std::u16string output =
+        opt.outPath.empty() || SameFile(opt.outPath, opt.file) ? opt.file : opt.outPath;
+    if (!opt.svgPath.empty() && !opt.countOnly && SameFile(opt.svgPath, output)) {
+        Fail("the picture " + Name(opt.svgPath) + " would overwrite the output " + Name(output) +
+             " (try --help)");
+        return kUsage;
+    }
 
     std::unique_ptr<TStatusDisplay> status;
     TTerminalStatus* terminal = nullptr;
@@ -124,8 +109,25 @@ int Run(int argc, char** argv) {
     auto run = std::make_unique<TRunSequence>();
     platform::ReadStatus st = run->Open(opt.file);
     if (st != platform::ReadStatus::Ok) {
-        Fail(Name(opt.file) + ": " + WhyNotRead(st, opt.file) + "; left as it was");
+        Fail(Name(opt.file) + ": " + WhyNotRead(run->Report, IsFolder(opt.file)) + "; left as it was");
         return kFileError;
+    }
+    if (const std::string why = WhyRefused(run->Report); !why.empty() && !opt.force) {
+        Fail(Name(opt.file) + ": " + why + "; left as it was (--force rewrites it anyway)");
+        return kFileError;
+    }
+    if (!opt.countOnly) {
+        switch (platform::CheckWritable(output)) {
+        case platform::WriteCheck::ReadOnly:
+            Fail(Name(output) + ": you may not write this file (read-only or no permission); " +
+                 Name(opt.file) + " left as it was");
+            return kFileError;
+        case platform::WriteCheck::Folder:
+            Fail(Name(output) + ": is a folder; " + Name(opt.file) + " left as it was");
+            return kFileError;
+        case platform::WriteCheck::Ok:
+            break;
+        }
     }
     TCounts counts = run->Count(opt.curves, *status);
     clearProgress();
@@ -153,12 +155,16 @@ int Run(int argc, char** argv) {
     }
 
     if (opt.countOnly) return kDone;
-    bool saved = run->RunOk(opt.curves, *status);
+    bool saved = run->RunOk(opt.curves, *status, output);
     clearProgress();
     if (!saved) {
-        Fail(Name(opt.file) + ": cannot be written; left as it was");
+        if (output == opt.file)
+            Fail(Name(opt.file) + ": cannot be written; left as it was");
+        else
+            Fail(Name(output) + ": cannot be written; " + Name(opt.file) + " left as it was");
         return kFileError;
     }
+    for (const std::string& warning : Warnings(run->Report)) Fail("warning: " + warning);
     return kDone;
 }
 

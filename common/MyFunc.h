@@ -18,6 +18,10 @@ std::u16string FloatText(double x);
 // exactly the results of ToInt / ToFloat / FloatText / IntText.
 int ToIntView(std::u16string_view s);
 double ToFloatView(std::u16string_view s);
+// True when s is a zero in a form ToIntView or ToFloatView takes ("0",
+// "-0.00", "$0", "0e5"), or a real too small for a double ("1e-400"): text
+// that is read as 0 for what it says, not because it is no number.
+bool IsZeroText(std::u16string_view s);
 // Writes FloatText(x) as ASCII to out (at least 32 bytes); returns the length.
 std::size_t FloatTextTo(char* out, double x);
 // Writes IntText(n) as ASCII to out (at least 12 bytes); returns the length.

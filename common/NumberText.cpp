@@ -233,6 +233,39 @@ int ToIntView(std::u16string_view s) {
 
 int ToInt(const std::u16string& s) { return ToIntView(s); }
 
+bool IsZeroText(std::u16string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == u' ') ++i;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    std::size_t digits = 0;
+    if (i < n && (s[i] == u'$' || s[i] == u'x' || s[i] == u'X' ||
+                  (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')))) {
+        i += s[i] == u'0' ? 2 : 1;
+        for (; i < n && s[i] == u'0'; ++i) ++digits;
+        return digits > 0 && i == n;
+    }
+    bool nonZero = false, point = false;
+    for (; i < n && (IsDigit(s[i]) || (s[i] == u'.' && !point)); ++i) {
+        if (s[i] == u'.') {
+            point = true;
+            continue;
+        }
+        ++digits;
+        nonZero = nonZero || s[i] != u'0';
+    }
+    if (digits == 0) return false;
+    bool negativeExponent = false;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) negativeExponent = s[i++] == u'-';
+        const std::size_t expBegin = i;
+        while (i < n && IsDigit(s[i])) ++i;
+        if (i == expBegin) return false;
+    }
+    return i == n && (!nonZero || negativeExponent);
+}
+
 std::size_t IntTextTo(char* out, int n) {
     return static_cast<std::size_t>(std::to_chars(out, out + 12, n).ptr - out);
 }

@@ -19,14 +19,25 @@ enum class ReadStatus {
     Missing,      // no such file (or it is a folder)
     Unreadable,   // exists but could not be opened or read
     Undecodable,  // read, but the bytes are not valid in their encoding
+    NoRecord,     // read and decoded, but nothing but blanks (the reader says so)
+};
+
+// What the bytes of a file without a byte-order mark look like, beside the
+// ANSI code page they are decoded in.
+enum class Unmarked {
+    Ansi,   // nothing suggests another encoding
+    Utf8,   // valid UTF-8 holding non-ASCII text
+    Utf16,  // many zero bytes at every other position
 };
 
 // Reads the whole file (on Windows with other writers shut out) and decodes it
 // by its byte-order mark: EF BB BF UTF-8, FF FE UTF-16 LE, FE FF UTF-16 BE,
 // else the ANSI code page. The mark is not part of the text. An invalid byte
-// sequence fails the whole file; nothing is ever replaced silently.
+// sequence fails the whole file; nothing is ever replaced silently. For a
+// file without a mark, looks (when given) tells what its bytes resemble, as
+// far as they were read, also when they did not decode.
 ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
-                        TextEncoding& encoding);
+                        TextEncoding& encoding, Unmarked* looks = nullptr);
 
 // Decodes bytes without a mark in the ANSI code page; false on any invalid
 // sequence.
@@ -50,8 +61,13 @@ std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
 // Writes bytes to a temporary file in the target's folder and replaces the
-// target with it in one atomic step. On failure the target is untouched, the
-// temporary file is removed, and the result is false.
+// target with it in one atomic step. A symbolic link is followed: the file it
+// names is replaced and the link stays. The new file keeps what was set on
+// the old one (POSIX: permission bits, and owner and group where the process
+// may set them; Windows: attributes, ACLs and creation time, through
+// ReplaceFileW). A file the caller may not write (see CheckWritable) is not
+// replaced. On failure the target is untouched, the temporary file is
+// removed, and the result is false.
 bool WriteFileAtomic(const std::u16string& path, std::string_view bytes);
 
 // The same, with the bytes made a piece at a time, so that a large file is
@@ -62,6 +78,16 @@ bool WriteFileAtomic(const std::u16string& path, std::string_view bytes);
 // file is removed, and the result is false.
 using ChunkProducer = std::function<bool(std::string& chunk)>;
 bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce);
+
+enum class WriteCheck {
+    Ok,        // may be written, or does not exist yet
+    ReadOnly,  // an existing file the caller may not write: POSIX, no write
+               // permission (for root: no write bit at all); Windows, the
+               // read-only attribute
+    Folder,
+};
+// Whether WriteFileAtomic would refuse path, asked before any work is done.
+WriteCheck CheckWritable(const std::u16string& path);
 
 // An entry of that name exists and is not a folder (symbolic links followed).
 bool IsExistingFile(const std::u16string& path);

@@ -4,6 +4,7 @@
 
 #include "BigBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -119,8 +120,42 @@ bool AppendDecoded(std::string_view bytes, TextEncoding encoding, std::u16string
     return AppendFromAnsi(bytes, out);
 }
 
+// What the bytes of a file without a mark resemble, gathered piece by piece
+// (each piece ends after a line feed, so no UTF-8 sequence is cut).
+class TUnmarkedLook {
+public:
+    void See(std::string_view piece) {
+        // Both scans stop early on the usual file (no zero byte at all).
+        if (!nonAscii_)
+            nonAscii_ = std::any_of(piece.begin(), piece.end(),
+                                    [](char b) { return static_cast<unsigned char>(b) >= 0x80; });
+        if (std::memchr(piece.data(), 0, piece.size()) != nullptr)
+            for (std::size_t i = 0; i < piece.size(); ++i)
+                if (piece[i] == 0) ++zeros_[(offset_ + i) & 1];
+        offset_ += piece.size();
+        if (utf8_ && nonAscii_) {
+            std::u16string scratch;
+            utf8_ = AppendFromUtf8(piece, scratch);
+        }
+    }
+    Unmarked Verdict() const {
+        // Text in UTF-16 holds a zero byte in most of its units, always in the
+        // same half; text in a code page holds none.
+        const std::uint64_t units = offset_ / 2;
+        if (units > 0 && std::max(zeros_[0], zeros_[1]) * 4 >= units) return Unmarked::Utf16;
+        return utf8_ && nonAscii_ ? Unmarked::Utf8 : Unmarked::Ansi;
+    }
+
+private:
+    std::uint64_t offset_ = 0;
+    std::uint64_t zeros_[2] = {0, 0};
+    bool nonAscii_ = false;
+    bool utf8_ = true;
+};
+
 ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
-                                 std::u16string& text, TextEncoding& encoding) {
+                                 std::u16string& text, TextEncoding& encoding,
+                                 TUnmarkedLook& look) {
     // Never more units than bytes; a large text goes on huge pages.
     bigbuffer::ReserveAdvised(text, sizeHint);
     std::string buf(std::size_t{1} << 20, '\0');
@@ -154,6 +189,7 @@ ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
         }
         const std::string_view rest(buf.data() + start, have - start);
         const std::size_t cut = end ? rest.size() : CutAfterLastLineFeed(rest, encoding);
+        if (encoding == TextEncoding::Ansi) look.See(rest.substr(0, cut));
         if (cut > 0 && !AppendDecoded(rest.substr(0, cut), encoding, text)) {
             text.clear();
             return ReadStatus::Undecodable;
@@ -169,16 +205,20 @@ ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
 }  // namespace
 
 ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
-                         TextEncoding& encoding) {
+                         TextEncoding& encoding, Unmarked* looks) {
     text.clear();
     encoding = TextEncoding::Ansi;
+    TUnmarkedLook look;
+    ReadStatus status = ReadStatus::Unreadable;
     try {
-        return ReadAndDecodeInPieces(read, sizeHint, text, encoding);
+        status = ReadAndDecodeInPieces(read, sizeHint, text, encoding, look);
     } catch (const std::bad_alloc&) {
         text.clear();
         text.shrink_to_fit();
-        return ReadStatus::Unreadable;  // too large to hold
+        status = ReadStatus::Unreadable;  // too large to hold
     }
+    if (looks) *looks = look.Verdict();
+    return status;
 }
 
 }  // namespace detail

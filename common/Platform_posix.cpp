@@ -13,6 +13,7 @@
 
 #include "Cp932.h"
 #include "Platform.h"
+#include "PlatformFile.h"
 #include "PlatformText.h"
 
 namespace cp932 {
@@ -61,53 +62,6 @@ std::u16string FromNativePath(const std::string& s) {
     return out;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The target's path with its name cut short, so that the temporary name
-// stays within the file system's limit for names.
-std::string TempStem(const std::string& target) {
-    const auto slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, std::min(target.size(), nameStart + 64));
-}
-
-// Creates a new file beside target with a name no other process holds.
-int CreateTempBeside(const std::string& target, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const unsigned long salt = static_cast<unsigned long>(std::time(nullptr));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%lx.%u.tmp", static_cast<long>(::getpid()),
-                      salt, counter.fetch_add(1));
-        tempPath = TempStem(target) + suffix;
-        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-void SyncFolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // the rename itself on disk; best effort
-    ::close(fd);
-}
-
 }  // namespace
 
 bool detail::AppendFromAnsi(std::string_view bytes, std::u16string& out) {
@@ -124,9 +78,10 @@ void AppendAnsi(std::string& out, std::u16string_view s) {
 }
 
 ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
-                        TextEncoding& encoding) {
+                        TextEncoding& encoding, Unmarked* looks) {
     text.clear();
     encoding = TextEncoding::Ansi;
+    if (looks) *looks = Unmarked::Ansi;
     const std::string name = NativePath(path);
     int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -154,74 +109,133 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
                 if (n >= 0 || errno != EINTR) return n;
             }
         },
-        sizeHint, text, encoding);
+        sizeHint, text, encoding, looks);
     ::close(fd);
     return status;
 }
 
+// ---- The calls under the atomic replace (AtomicFile.cpp).
+
 namespace {
 
-// A temporary file beside the target that either replaces the target whole
-// (Commit) or disappears (on any failure, and when dropped uncommitted).
-class TTempFile {
-public:
-    TTempFile() = default;
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
-    ~TTempFile() { Abort(); }
+// The folder part of a path ("." when there is none).
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
 
-    bool Create(const std::u16string& path) {
-        try {
-            target_ = NativePath(path);
-            fd_ = CreateTempBeside(target_, temp_);
-        } catch (...) {
-            return false;  // out of memory for a path: nothing created
-        }
-        return fd_ >= 0;
+// Where a chain of symbolic links ends, also when its last link dangles (the
+// file is then made where the link points). The path itself when it is no
+// link; empty for a loop.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+        if (n < 0) return path;
+        to.resize(static_cast<std::size_t>(n));
+        path = !to.empty() && to[0] == '/' ? to : FolderOf(path) + "/" + to;
     }
+    return {};
+}
 
-    bool Write(std::string_view bytes) {
-        if (fd_ < 0) return false;
-        if (WriteAll(fd_, bytes)) return true;
-        Abort();
-        return false;
-    }
+// The target's path with its name cut short, so that the temporary name
+// stays within the file system's limit for names.
+std::string TempStem(const std::string& target) {
+    const auto slash = target.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return target.substr(0, std::min(target.size(), nameStart + 64));
+}
 
-    bool Commit() {
-        if (fd_ < 0) return false;
-        bool ok = ::fsync(fd_) == 0;
-        ok = (::close(fd_) == 0) && ok;
-        fd_ = -1;
-        if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-        if (!ok) {
-            ::unlink(temp_.c_str());
-            return false;
-        }
-        SyncFolderOf(target_);
-        return true;
-    }
+void SyncFolderOf(const std::string& path) {
+    int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // the rename itself on disk; best effort
+    ::close(fd);
+}
 
-    void Abort() {
-        if (fd_ < 0) return;
-        ::close(fd_);
-        fd_ = -1;
-        ::unlink(temp_.c_str());
-    }
-
-private:
-    std::string target_, temp_;
-    int fd_ = -1;
-};
+int Fd(os::FileRef file) { return static_cast<int>(file); }
 
 }  // namespace
 
-bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    return detail::WriteAtomically<TTempFile>(path, bytes);
+bool os::Examine(const std::u16string& path, Target& target) {
+    const std::string followed = FollowLinks(NativePath(path));
+    if (followed.empty()) return false;
+    target = Target{};
+    target.path = FromNativePath(followed);
+    struct stat st;
+    if (::stat(followed.c_str(), &st) != 0) return errno == ENOENT;
+    target.exists = true;
+    target.folder = S_ISDIR(st.st_mode);
+    // Root may write anything; a file without a single write bit is still
+    // one its user marked read-only, so root is refused it too.
+    target.writable = ::faccessat(AT_FDCWD, followed.c_str(), W_OK, AT_EACCESS) == 0 &&
+                      (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return true;
 }
 
-bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce) {
-    return detail::WriteAtomically<TTempFile>(path, produce);
+os::FileRef os::CreateTempBeside(const Target& target, std::u16string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = TempStem(NativePath(target.path));
+    const unsigned long salt = static_cast<unsigned long>(std::time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%lx.%u.tmp", static_cast<long>(::getpid()),
+                      salt, counter.fetch_add(1));
+        const std::string temp = stem + suffix;
+        // Only the owner may open it until it has the target's settings.
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        target.exists ? 0600 : 0666);
+        if (fd >= 0) {
+            tempPath = FromNativePath(temp);
+            return fd;
+        }
+        if (errno != EEXIST) return kNoFile;
+    }
+    return kNoFile;
 }
+
+bool os::WriteAll(FileRef file, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(Fd(file), p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool os::KeepSettings(FileRef file, const Target& target) {
+    struct stat st;
+    if (::stat(NativePath(target.path).c_str(), &st) != 0) return false;
+    // Owner first: changing it clears the set-user and set-group bits. Only
+    // root may give a file away; a member of the group may still keep that.
+    if (::fchown(Fd(file), st.st_uid, st.st_gid) != 0)
+        (void)!::fchown(Fd(file), static_cast<uid_t>(-1), st.st_gid);
+    return ::fchmod(Fd(file), st.st_mode & 07777) == 0;
+}
+
+bool os::FlushAndClose(FileRef file) {
+    const bool synced = ::fsync(Fd(file)) == 0;
+    return (::close(Fd(file)) == 0) && synced;
+}
+
+void os::Close(FileRef file) { ::close(Fd(file)); }
+
+bool os::Replace(const std::u16string& tempPath, const Target& target) {
+    const std::string to = NativePath(target.path);
+    if (::rename(NativePath(tempPath).c_str(), to.c_str()) != 0) return false;
+    SyncFolderOf(to);
+    return true;
+}
+
+void os::Remove(const std::u16string& path) { ::unlink(NativePath(path).c_str()); }
 
 bool IsExistingFile(const std::u16string& path) {
     try {

@@ -17,6 +17,7 @@
 
 #include "Cp932.h"
 #include "Platform.h"
+#include "PlatformFile.h"
 #include "PlatformText.h"
 
 #ifdef _MSC_VER
@@ -107,43 +108,12 @@ bool IsNotFound(DWORD err) {
            err == ERROR_BAD_NET_NAME || err == ERROR_DIRECTORY;
 }
 
-bool WriteAll(HANDLE h, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-        DWORD written = 0;
-        if (!WriteFile(h, p, chunk, &written, nullptr) || written == 0) return false;
-        p += written;
-        left -= written;
-    }
-    return true;
-}
-
 // The target's path with its name cut short, so that the temporary name
 // stays within the limits for names and paths.
 std::wstring TempStem(const std::wstring& target) {
     const auto sep = target.find_last_of(L"\\/:");
     const std::size_t nameStart = sep == std::wstring::npos ? 0 : sep + 1;
     return target.substr(0, std::min(target.size(), nameStart + 64));
-}
-
-// Creates a new file beside target with a name no other process holds.
-HANDLE CreateTempBeside(const std::wstring& target, std::wstring& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const unsigned long salt = GetTickCount();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        wchar_t suffix[64];
-        std::swprintf(suffix, 64, L".%lu.%lx.%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
-                      salt, counter.fetch_add(1));
-        tempPath = TempStem(target) + suffix;
-        HANDLE h = CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) return h;
-        const DWORD err = GetLastError();
-        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return h;
-    }
-    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -170,9 +140,10 @@ void AppendAnsi(std::string& out, std::u16string_view s) {
 }
 
 ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
-                        TextEncoding& encoding) {
+                        TextEncoding& encoding, Unmarked* looks) {
     text.clear();
     encoding = TextEncoding::Ansi;
+    if (looks) *looks = Unmarked::Ansi;
     const std::wstring name = Wide(path);
     const DWORD attrs = GetFileAttributesW(name.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) {
@@ -196,72 +167,132 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
             if (!ReadFile(h, buf, want, &got, nullptr)) return -1;
             return static_cast<std::ptrdiff_t>(got);
         },
-        sizeHint, text, encoding);
+        sizeHint, text, encoding, looks);
     CloseHandle(h);
     return status;
 }
 
+// ---- The calls under the atomic replace (AtomicFile.cpp).
+
 namespace {
 
-// A temporary file beside the target that either replaces the target whole
-// (Commit) or disappears (on any failure, and when dropped uncommitted).
-class TTempFile {
-public:
-    TTempFile() = default;
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
-    ~TTempFile() { Abort(); }
+HANDLE Handle(os::FileRef file) { return reinterpret_cast<HANDLE>(file); }
 
-    bool Create(const std::u16string& path) {
-        try {
-            target_ = Wide(path);
-            h_ = CreateTempBeside(target_, temp_);
-        } catch (...) {
-            return false;  // out of memory for a path: nothing created
+// The path of the file a symbolic link (or a chain of them) leads to; empty
+// when it cannot be opened.
+std::wstring FinalPath(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    std::wstring out(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFinalPathNameByHandleW(h, out.data(), static_cast<DWORD>(out.size()),
+                                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) {
+            out.clear();
+            break;
         }
-        return h_ != INVALID_HANDLE_VALUE;
+        if (n < out.size()) {
+            out.resize(n);
+            break;
+        }
+        out.resize(n + 1);
     }
-
-    bool Write(std::string_view bytes) {
-        if (h_ == INVALID_HANDLE_VALUE) return false;
-        if (WriteAll(h_, bytes)) return true;
-        Abort();
-        return false;
-    }
-
-    bool Commit() {
-        if (h_ == INVALID_HANDLE_VALUE) return false;
-        bool ok = FlushFileBuffers(h_) != 0;
-        ok = CloseHandle(h_) && ok;
-        h_ = INVALID_HANDLE_VALUE;
-        if (ok)
-            ok = MoveFileExW(temp_.c_str(), target_.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!ok) DeleteFileW(temp_.c_str());
-        return ok;
-    }
-
-    void Abort() {
-        if (h_ == INVALID_HANDLE_VALUE) return;
-        CloseHandle(h_);
-        h_ = INVALID_HANDLE_VALUE;
-        DeleteFileW(temp_.c_str());
-    }
-
-private:
-    std::wstring target_, temp_;
-    HANDLE h_ = INVALID_HANDLE_VALUE;
-};
+    CloseHandle(h);
+    return out;
+}
 
 }  // namespace
 
-bool WriteFileAtomic(const std::u16string& path, std::string_view bytes) {
-    return detail::WriteAtomically<TTempFile>(path, bytes);
+bool os::Examine(const std::u16string& path, Target& target) {
+    target = Target{};
+    std::wstring name = Wide(path);
+    DWORD attrs = GetFileAttributesW(name.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        target.path = path;
+        return IsNotFound(GetLastError());
+    }
+    if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) {
+        name = FinalPath(name);
+        if (name.empty()) return false;
+        attrs = GetFileAttributesW(name.c_str());
+        if (attrs == INVALID_FILE_ATTRIBUTES) return false;
+    }
+    target.path.assign(name.begin(), name.end());
+    target.exists = true;
+    target.folder = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    target.writable = (attrs & FILE_ATTRIBUTE_READONLY) == 0;
+    return true;
 }
 
-bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce) {
-    return detail::WriteAtomically<TTempFile>(path, produce);
+os::FileRef os::CreateTempBeside(const Target& target, std::u16string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::wstring stem = TempStem(Wide(target.path));
+    const unsigned long salt = GetTickCount();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        wchar_t suffix[64];
+        std::swprintf(suffix, 64, L".%lu.%lx.%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
+                      salt, counter.fetch_add(1));
+        const std::wstring temp = stem + suffix;
+        HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            tempPath.assign(temp.begin(), temp.end());
+            return reinterpret_cast<FileRef>(h);
+        }
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return kNoFile;
+    }
+    return kNoFile;
 }
+
+bool os::WriteAll(FileRef file, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!WriteFile(Handle(file), p, chunk, &written, nullptr) || written == 0) return false;
+        p += written;
+        left -= written;
+    }
+    return true;
+}
+
+// ReplaceFileW carries attributes, ACLs and the creation time over; the
+// attributes and the creation time are set here too, as not every
+// implementation of it does (Wine does not).
+bool os::KeepSettings(FileRef file, const Target& target) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(Wide(target.path).c_str(), GetFileExInfoStandard, &data)) return true;
+    FILE_BASIC_INFO info{};
+    info.CreationTime.LowPart = data.ftCreationTime.dwLowDateTime;
+    info.CreationTime.HighPart = static_cast<LONG>(data.ftCreationTime.dwHighDateTime);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    info.FileAttributes = data.dwFileAttributes & kKept;
+    if (info.FileAttributes == 0) info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(Handle(file), FileBasicInfo, &info, sizeof info);  // best effort
+    return true;
+}
+
+bool os::FlushAndClose(FileRef file) {
+    const bool flushed = FlushFileBuffers(Handle(file)) != 0;
+    return CloseHandle(Handle(file)) && flushed;
+}
+
+void os::Close(FileRef file) { CloseHandle(Handle(file)); }
+
+bool os::Replace(const std::u16string& tempPath, const Target& target) {
+    const std::wstring from = Wide(tempPath), to = Wide(target.path);
+    if (target.exists)
+        return ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                            nullptr, nullptr) != 0;
+    // Nothing to keep: the plain move.
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+void os::Remove(const std::u16string& path) { DeleteFileW(Wide(path).c_str()); }
 
 bool IsExistingFile(const std::u16string& path) {
     std::wstring name;

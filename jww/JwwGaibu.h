@@ -18,6 +18,7 @@
 
 #include "BigBuffer.h"
 #include "JwwMemList.h"
+#include "JwwReadReport.h"
 
 struct TJwwEntAttr {
     int IPNo = 0;
@@ -256,6 +257,9 @@ public:
     // ---- Reader (JwwReader.cpp, JwwRecords.cpp).
     // True only when the file was read and decoded.
     bool OpenTempFile(const std::u16string& fn);
+    // The same, and report says why the file was not read, or what a
+    // rewrite of it would not carry over. The model is the same either way.
+    bool OpenTempFile(const std::u16string& fn, TJwwReadReport& report);
 
     // ---- Output buffer and attribute commands (JwwOutput.cpp).
     void S_Init();
@@ -399,6 +403,14 @@ private:
     std::array<int, kMaxFields> r_Beg{};
     std::array<int, kMaxFields> r_End{};
     int r_N = 0;
+
+    // While OpenTempFile reads with a report: the report and the number of
+    // the line being parsed (1-based).
+    TJwwReadReport* r_Report = nullptr;
+    std::size_t r_LineNo = 0;
+    void NoteUnwritable(std::u16string_view line);
+    void NoteZero(std::u16string_view field) const;
+    void NoteEntityAdded();
 
     // JwwReader.cpp: splitting, dispatch, header records.
     void SplitFields(std::u16string_view line);

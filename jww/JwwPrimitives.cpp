@@ -2,6 +2,7 @@
 // (or nothing, when it has collapsed), and the polyline staging list.
 #include <string>
 
+#include "JwwCollapse.h"
 #include "JwwGaibu.h"
 #include "JwwRecordText.h"
 #include "JwwTolerance.h"
@@ -9,9 +10,10 @@
 
 using jwrec::RecordText;
 using jwtol::AbsAtMostEps;
-using jwtol::AtLeastMinusEps;
 using jwtol::AtMostEps;
 using jwtol::PointsCoincide;
+using jwdrop::FlatCircle;
+using jwdrop::RingCollapsed;
 
 namespace {
 
@@ -28,19 +30,6 @@ const char* TextKeyword(int no) {
         case 9: return "c2";
         default: return "ch";
     }
-}
-
-bool NoDirection(double x2, double y2) {
-    return AbsAtMostEps(x2) && AbsAtMostEps(y2);
-}
-
-// The common conditions of the circular solids: no radius or no flatness.
-bool FlatCircle(double r, double h) {
-    return AtMostEps(r) || AbsAtMostEps(h);
-}
-
-bool RingCollapsed(double r, double h, double ri) {
-    return AtMostEps(r) || AtMostEps(ri) || AtLeastMinusEps(ri, r) || AbsAtMostEps(h);
 }
 
 }  // namespace
@@ -111,7 +100,7 @@ void TJGdata::S_Arc(double x, double y, double rad, double sa, double ea, double
 }
 
 void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const std::u16string& m) {
-    if (NoDirection(x2, y2) || StripBlanks(m).empty()) return;
+    if (jwdrop::TextCollapsed(x2, y2, m)) return;
     RecordText r;
     r.Lit(TextKeyword(no)).SNum(x1).SNum(y1).SNum(x2).SNum(y2).Lit(" \"");
     SendMem(r.Str(m));
@@ -119,7 +108,7 @@ void TJGdata::S_Text(int no, double x1, double y1, double x2, double y2, const s
 
 void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2,
                     double tx1, double ty1, double tx2, double ty2, const std::u16string& m) {
-    if (PointsCoincide(lx1, ly1, lx2, ly2) || NoDirection(tx2, ty2)) return;
+    if (PointsCoincide(lx1, ly1, lx2, ly2) || jwdrop::NoDirection(tx2, ty2)) return;
     std::u16string text;
     if (!StripBlanks(m).empty())
         text = m;
@@ -142,9 +131,7 @@ void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (PointsCoincide(x1, y1, x2, y2) || PointsCoincide(x2, y2, x3, y3) ||
-        PointsCoincide(x3, y3, x1, y1))
-        return;
+    if (jwdrop::Solid3Collapsed(x1, y1, x2, y2, x3, y3)) return;
     RecordText r;
     r.Lit("sl ").Num(x1).SNum(y1).SNum(x2).SNum(y2).SNum(x3).SNum(y3);
     SendMem(r.Str());
@@ -152,28 +139,24 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2,
                        double x3, double y3, double x4, double y4) {
-    if (PointsCoincide(x2, y2, x1, y1)) {
-        S_Solid3(x1, y1, x3, y3, x4, y4);
-    } else if (PointsCoincide(x3, y3, x1, y1)) {
-        // diagonal corners coincide: nothing
-    } else if (PointsCoincide(x4, y4, x1, y1)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else if (PointsCoincide(x3, y3, x2, y2)) {
-        S_Solid3(x1, y1, x2, y2, x4, y4);
-    } else if (PointsCoincide(x4, y4, x2, y2)) {
-        // diagonal corners coincide: nothing
-    } else if (PointsCoincide(x4, y4, x3, y3)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else {
+    using jwdrop::Solid4Shape;
+    switch (jwdrop::ShapeOfSolid4(x1, y1, x2, y2, x3, y3, x4, y4)) {
+    case Solid4Shape::Corners134: S_Solid3(x1, y1, x3, y3, x4, y4); break;
+    case Solid4Shape::Corners123: S_Solid3(x1, y1, x2, y2, x3, y3); break;
+    case Solid4Shape::Corners124: S_Solid3(x1, y1, x2, y2, x4, y4); break;
+    case Solid4Shape::Nothing: break;  // diagonal corners coincide
+    case Solid4Shape::Whole: {
         RecordText r;
         r.Lit("sl ").Num(x1).SNum(y1).SNum(x2).SNum(y2).SNum(x3).SNum(y3).SNum(x4).SNum(y4);
         SendMem(r.Str());
+        break;
+    }
     }
 }
 
 void TJGdata::S_SolidC(double x, double y, double rad, double h, double ka, double sa,
                        double da, int cod) {
-    if (FlatCircle(rad, h) || (cod != 0 && cod != 5 && cod != 100 && cod != -1)) return;
+    if (FlatCircle(rad, h) || !jwdrop::SolidCCodeWritten(cod)) return;
     RecordText r;
     r.Lit("sc ").Num(x).SNum(y).SNum(rad).SNum(h).SNum(ka).SNum(sa).SNum(da).Ch(' ').Int(cod);
     SendMem(r.Str());
@@ -181,7 +164,7 @@ void TJGdata::S_SolidC(double x, double y, double rad, double h, double ka, doub
 
 void TJGdata::S_SolidD(double x, double y, double rad, double h, double ka, double sa,
                        double da, int cod) {
-    if (FlatCircle(rad, h) || (cod != 0 && cod != 100)) return;
+    if (FlatCircle(rad, h) || !jwdrop::SolidDCodeWritten(cod)) return;
     RecordText r;
     r.Lit("se ").Num(x).SNum(y).SNum(rad).SNum(h).SNum(ka).SNum(sa).SNum(da).Ch(' ').Int(cod);
     SendMem(r.Str());

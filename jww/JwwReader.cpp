@@ -4,6 +4,7 @@
 #include <new>
 
 #include "BigBuffer.h"
+#include "JwwCollapse.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -66,24 +67,67 @@ void ReserveMore(std::vector<T>& list, int used, std::size_t more) {
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    TJwwReadReport unused;
+    return OpenTempFile(fn, unused);
+}
+
+namespace {
+
+bool IsBlank(std::u16string_view text) {
+    for (char16_t c : text)
+        if (c > u' ') return false;
+    return true;
+}
+
+// Clears the reader's hold on the report however OpenTempFile ends.
+struct TReportScope {
+    TJwwReadReport*& slot;
+    ~TReportScope() { slot = nullptr; }
+};
+
+}  // namespace
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadReport& report) {
     MojiCode = false;
+    report = TJwwReadReport{};
     if (fn.empty() || !FileExistsSafe(fn)) return false;
 
     std::u16string text;
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-    if (platform::ReadTextFile(fn, text, encoding) != platform::ReadStatus::Ok) return false;
+    report.status = platform::ReadTextFile(fn, text, encoding, &report.looks);
+    report.encoding = encoding;
+    if (report.status != platform::ReadStatus::Ok) return false;
     if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;
+    if (IsBlank(text)) report.status = platform::ReadStatus::NoRecord;
 
+    r_Report = &report;
+    r_LineNo = 0;
+    const TReportScope scope{r_Report};
+    // Only a UTF-16 file can hold characters the ANSI code page cannot: a
+    // file in that code page decodes to characters it holds, and a UTF-8
+    // file is written back in UTF-8.
+    const bool checkChars = encoding == platform::TextEncoding::Utf16LE ||
+                            encoding == platform::TextEncoding::Utf16BE;
     try {
         const std::size_t candidates = EstimateLineRecords(text);
         ReserveMore(EntLine, EntLineN, candidates);
         ReserveMore(EntNo, EntN, candidates);
         std::u16string_view rest = text;
+        std::u16string_view last;
         while (!rest.empty()) {
             const std::u16string_view piece = NextPiece(rest);
-            for (std::u16string_view line : platform::SplitLines(piece)) ParseTempLine(line);
+            for (std::u16string_view line : platform::SplitLines(piece)) {
+                ++r_LineNo;
+                if (checkChars) NoteUnwritable(line);
+                const bool firstForeign = !report.foreign;
+                ParseTempLine(line);
+                if (firstForeign && report.foreign) report.foreignText = line;
+                last = line;
+            }
             rest.remove_prefix(piece.size());
         }
+        if (!text.empty() && text.back() != u'\n' && text.back() != u'\r' && !IsBlank(last))
+            report.lastLineOpen.Add(r_LineNo);
     } catch (const std::bad_alloc&) {
         // A selection too large to hold: a part of it must never be taken
         // for the whole and written back, so the model goes back to its
@@ -91,9 +135,42 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         text.clear();
         text.shrink_to_fit();
         DataInit();
+        report.status = platform::ReadStatus::Unreadable;
         return false;
     }
     return true;
+}
+
+// Characters of the line that the ANSI code page cannot hold (each becomes
+// one "?" when written).
+void TJGdata::NoteUnwritable(std::u16string_view line) {
+    std::string bytes;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const bool pair = line[i] >= 0xD800 && line[i] <= 0xDBFF && i + 1 < line.size();
+        const std::size_t units = pair ? 2 : 1;
+        bytes.clear();
+        platform::AppendAnsi(bytes, line.substr(i, units));
+        if (bytes == "?") ++count;
+        i += units;
+    }
+    if (count > 0) r_Report->unwritable.Add(r_LineNo, count);
+}
+
+// A field read as 0: noted unless its text is a zero, or a number too small
+// to hold, which is as near to its value as 0 gets.
+void TJGdata::NoteZero(std::u16string_view field) const {
+    if (!r_Report || IsZeroText(field)) return;
+    r_Report->numbersAsZero.Add(r_LineNo);
+}
+
+void TJGdata::NoteEntityAdded() {
+    if (r_Report && EntN > 0 && jwdrop::DroppedOnOutput(*this, EntNo[static_cast<std::size_t>(EntN) - 1]))
+        r_Report->dropped.Add(r_LineNo);
 }
 
 void TJGdata::ParseTempLine(std::u16string_view line) {
@@ -228,11 +305,17 @@ std::u16string_view TJGdata::Fld(int i) const {
 }
 
 double TJGdata::FldNum(int i) const {
-    return ToFloatView(Fld(i));
+    const std::u16string_view f = Fld(i);
+    const double v = ToFloatView(f);
+    if (v == 0) NoteZero(f);
+    return v;
 }
 
 int TJGdata::FldInt(int i) const {
-    return ToIntView(Fld(i));
+    const std::u16string_view f = Fld(i);
+    const int v = ToIntView(f);
+    if (v == 0) NoteZero(f);
+    return v;
 }
 
 namespace {
@@ -447,7 +530,13 @@ void TJGdata::DispatchRecord() {
         break;
     }
 
-    if (n == 4) ReadLine();
+    if (n == 4) {
+        ReadLine();
+    } else if (r_Report && !(t0 == u"hd" || t0 == u"hq" || StartsWith(t0, u"h#"))) {
+        // The writer's own commands ("hd", "hq", comments) are known and
+        // ignored; anything else is no record of this format.
+        r_Report->foreign.Add(r_LineNo);
+    }
 }
 
 // ---- Header records.

@@ -46,6 +46,7 @@ bool Same(Corner a, Corner b) {
 
 // Every entity record but the line record ends with this.
 void TJGdata::EndEntity() {
+    NoteEntityAdded();
     w_Attr = 0;
     w_IPNo = 0;
     w_CrvFl = false;
@@ -433,6 +434,7 @@ void TJGdata::ReadLine() {
         e.y1 = FldNum(1);
         e.x2 = FldNum(2);
         e.y2 = FldNum(3);
+        NoteEntityAdded();
     } else {
         SetEntAttr(EntSunLine.att);
         EntSunLine.CrvNo = 0;

@@ -18,15 +18,19 @@ struct TCounts {
 class TRunSequence {
 public:
     // Reads fn into JG and resets the output state. The result says whether
-    // the file was read (Ok) or why not; JG stays empty in the latter case.
+    // the file was read (Ok) or why not (Report.status); JG stays empty in
+    // the latter case, and Report tells what a rewrite would not carry over.
     platform::ReadStatus Open(const std::u16string& fn);
     TCounts Count(bool curves, TStatusDisplay& status);
     // Cuts, queues "hd" and every entity, and saves over the file opened.
     // The file is rewritten only when it was read: returns false (and leaves
     // the file as it was) when it was not, or when the save failed.
     bool RunOk(bool curves, TStatusDisplay& status);
+    // The same, saving to saveAs instead (FileName is left as it is).
+    bool RunOk(bool curves, TStatusDisplay& status, const std::u16string& saveAs);
 
     TJGdata JG;
+    TJwwReadReport Report;
     std::u16string FileName;
     platform::ReadStatus Status = platform::ReadStatus::Missing;
 };

@@ -190,7 +190,7 @@ TEST_F(ChunkedWrite, NoPlaceForTheFileLeavesNothingBehind) {
     EXPECT_FALSE(platform::WriteFileAtomic((dir_ / "folder").u16string(), produce));
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
     EXPECT_FALSE(platform::WriteFileAtomic((dir_ / "none" / "x.txt").u16string(), produce));
-    EXPECT_EQ(calls, 1);  // the folder: made and written, then the replace fails
+    EXPECT_EQ(calls, 0);  // a folder is refused before anything is made
     EXPECT_EQ(Entries(), (std::set<std::string>{"JWC_TEMP.TXT", "folder"}));
 }
 

@@ -138,6 +138,20 @@ TEST(ToFloat, TableOfForms) {
     EXPECT_EQ(BothToFloat(std::u16string(u"1\0", 2)), 0);
 }
 
+// The reader's report of numbers read as 0 rests on this: a zero, or a real
+// below the smallest double, is no loss; anything else read as 0 is.
+TEST(IsZeroText, ZerosAreToldFromTextReadAsZero) {
+    for (const char* zero : {"0", "-0", "+0.000", "  0", "0.", ".0", "0e5", "0E-7", "$0", "$00", "0x0",
+                             "X0", "1e-400", "-2.5E-999"})
+        EXPECT_TRUE(IsZeroText(Ascii(zero))) << zero;
+    for (const char* lost : {"", " ", ".", "-", "nan", "inf", "1e400", "1e+400", "0.0.0", "0e", "1e",
+                             "0x", "$", "$0G", "12 ", "0,0"})
+        EXPECT_FALSE(IsZeroText(Ascii(lost))) << lost;
+    std::string huge(401, '0');
+    huge[0] = '1';
+    EXPECT_FALSE(IsZeroText(Ascii(huge)));  // beyond any double
+}
+
 TEST(ToFloat, CorrectlyRoundedAtTheHardPlaces) {
     const FloatCase cases[] = {
         {"9007199254740993", 9007199254740992.0},     // tie, to even

@@ -57,8 +57,8 @@ TEST_F(RunSequenceTest, FilesNotReadAreNamedAndNeverRewritten) {
         {invalid, platform::ReadStatus::Undecodable},
         // A file without a single record is nothing the host wrote: rewriting
         // it would send a delete command for a selection never read.
-        {empty, platform::ReadStatus::Undecodable},
-        {blanks, platform::ReadStatus::Undecodable},
+        {empty, platform::ReadStatus::NoRecord},
+        {blanks, platform::ReadStatus::NoRecord},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -134,6 +134,25 @@ void CheckAgainstSystem() {
         FindClose(fh);
     }
     Check(entries == 4, "no temporary file left (., .., the file, the folder)");
+    // The replace keeps what was set on the file (ReplaceFileW), and refuses
+    // a file with the read-only attribute.
+    const wchar_t* wfile = L"platform_check_dir\\JWC_TEMP.TXT";
+    SetFileAttributesW(wfile, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    const bool hidden = (GetFileAttributesW(wfile) & FILE_ATTRIBUTE_HIDDEN) != 0;
+    Check(platform::WriteFileAtomic(file, "hd\r\n"), "replace a hidden file");
+    if (hidden)
+        Check((GetFileAttributesW(wfile) & FILE_ATTRIBUTE_HIDDEN) != 0, "the replace keeps the attributes");
+    else
+        std::printf("skipped: this file system keeps no hidden attribute\n");
+    SetFileAttributesW(wfile, FILE_ATTRIBUTE_READONLY);
+    Check(platform::CheckWritable(file) == platform::WriteCheck::ReadOnly, "read-only attribute seen");
+    Check(!platform::WriteFileAtomic(file, "hq\r\n"), "a read-only file is refused");
+    Check(platform::ReadTextFile(file, text, enc) == platform::ReadStatus::Ok && text == u"hd\r\n",
+          "the read-only file is left as it was");
+    SetFileAttributesW(wfile, FILE_ATTRIBUTE_NORMAL);
+    Check(platform::CheckWritable(file) == platform::WriteCheck::Ok &&
+              platform::CheckWritable(dir + u"\\folder") == platform::WriteCheck::Folder,
+          "writable file and folder told apart");
     Check(platform::RemoveFile(file) && !platform::RemoveFile(file), "remove");
     RemoveDirectoryW(L"platform_check_dir\\folder");
     RemoveDirectoryW(L"platform_check_dir");

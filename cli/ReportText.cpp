@@ -1,0 +1,86 @@
+#include "ReportText.h"
+
+#include "MyFunc.h"
+
+namespace {
+
+std::string N(std::size_t n) { return std::to_string(n); }
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+    return N(n) + " " + (n == 1 ? one : many);
+}
+
+// The text of a line as it can stand inside a message: control characters
+// shown as "?", long lines cut short.
+std::string Quoted(const std::u16string& line) {
+    constexpr std::size_t kMax = 60;
+    std::u16string shown = line.substr(0, kMax);
+    for (char16_t& c : shown)
+        if (c < u' ' || c == 0x7F) c = u'?';
+    std::string q(1, '"');
+    q += Utf16To8(shown);
+    q += line.size() > kMax ? "...\"" : "\"";
+    return q;
+}
+
+const char* MissingMark(platform::Unmarked looks) {
+    switch (looks) {
+    case platform::Unmarked::Utf8:
+        return "looks like UTF-8 text without its byte-order mark (EF BB BF), "
+               "which would be read as CP932 and written back garbled";
+    case platform::Unmarked::Utf16:
+        return "looks like UTF-16 text without its byte-order mark (FF FE or FE FF)";
+    case platform::Unmarked::Ansi:
+        break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string WhyNotRead(const TJwwReadReport& report, bool folder) {
+    switch (report.status) {
+    case platform::ReadStatus::Missing:
+        return folder ? "is a folder, not an exchange file" : "no such file";
+    case platform::ReadStatus::Unreadable:
+        return "cannot be read (permission denied, in use, or too large to hold)";
+    case platform::ReadStatus::Undecodable:
+        if (const char* mark = MissingMark(report.looks)) return std::string("cannot be decoded: ") + mark;
+        return "cannot be decoded (not valid CP932, UTF-8 or UTF-16 text)";
+    case platform::ReadStatus::NoRecord:
+        return "holds no record (empty, or blanks only)";
+    case platform::ReadStatus::Ok:
+        break;
+    }
+    return "cannot be read";
+}
+
+std::string WhyRefused(const TJwwReadReport& report) {
+    if (report.encoding == platform::TextEncoding::Ansi)
+        if (const char* mark = MissingMark(report.looks)) return mark;
+    if (report.foreign)
+        return "not an exchange file: " + Plural(report.foreign.count, "line is", "lines are") +
+               " no record of the format (first line " + N(report.foreign.firstLine) + ": " +
+               Quoted(report.foreignText) + ")";
+    return {};
+}
+
+std::vector<std::string> Warnings(const TJwwReadReport& report) {
+    std::vector<std::string> out;
+    auto first = [](const TJwwNote& n) { return " (first on line " + N(n.firstLine) + ")"; };
+    if (report.unwritable)
+        out.push_back(Plural(report.unwritable.count, "character", "characters") +
+                      " that the output's code page cannot hold written as \"?\"" +
+                      first(report.unwritable));
+    if (report.numbersAsZero)
+        out.push_back(Plural(report.numbersAsZero.count, "field", "fields") +
+                      " that could not be read as a number taken as 0" + first(report.numbersAsZero));
+    if (report.dropped)
+        out.push_back(Plural(report.dropped.count, "entity", "entities") +
+                      " not written back (zero length or size, or a block reference)" +
+                      first(report.dropped));
+    if (report.lastLineOpen)
+        out.push_back("the last line (" + N(report.lastLineOpen.firstLine) +
+                      ") has no line break: the file may have been cut off");
+    return out;
+}
