@@ -41,7 +41,7 @@ using TLineIndex = TPairIndex<TJwwEntLine, TTargetTest>;
 class TLineOrder {
 public:
     TLineOrder(const std::vector<TJwwEntLine>& lines, int n, const TCutOptions& options)
-        : lines_(lines), n_(n), index_(lines, TTargetTest{&lines, options.curves}) {
+        : n_(n), index_(lines, TTargetTest{&lines, options.curves}) {
         if (n >= 2) index_.Lay(-1, n, options.tuning.cellsPerLine);
     }
 
@@ -83,7 +83,6 @@ public:
     }
 
 private:
-    const std::vector<TJwwEntLine>& lines_;
     const int n_;
     TLineIndex index_;
     TPairWalk walk_;

@@ -97,7 +97,7 @@ TEST(Utf, RoundTripsAndRejectsInvalidUtf8) {
         "\x80", "\xC0\xAF", "\xC1\xBF", "\xE0\x80\xAF", "\xF0\x80\x80\xAF",  // stray, overlong
         "\xED\xA0\x80", "\xED\xBF\xBF",                                    // encoded surrogates
         "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF",                    // above U+10FFFF
-        "\xE5\x86", "a\xC3", "\xC3" "A",                                   // cut short
+        "\xE5\x86", "a\xC3", ("\xC3" "A"),                                   // cut short
     };
     for (const char* s : invalid) {
         std::u16string out = u"old";
