@@ -132,13 +132,16 @@ private:
             for (bool again = true; again;) {
                 again = false;
                 const TCutBox near = aBox_;
-                walk_.ForEach(index_, a_, j, nStart, TPairs::kLater, [&](int c) {
-                    j = c;
-                    if (!Test(i, c)) return true;
-                    if (!aTame_) return false;
-                    again = !Inside(aBox_, near);
-                    return !again;
-                });
+                walk_.ForEach(
+                    index_, a_, j, nStart, TPairs::kLater,
+                    [&](int c) {
+                        j = c;
+                        if (!Test(i, c)) return true;
+                        if (!aTame_) return false;
+                        again = !Inside(aBox_, near);
+                        return !again;
+                    },
+                    [&](int c) { kin_.Prefetch(c); });
             }
             // The pieces made while testing line i follow all older lines.
             if (aTame_) j = std::max(j, nStart - 1);

@@ -34,6 +34,12 @@ public:
     }
     // The kin of the next piece.
     void Add(const TLineKin& kin) { pieces_.push_back(kin); }
+    // Asks the memory for the kin of line k ahead of its use.
+    void Prefetch([[maybe_unused]] int k) const {
+#if defined(__GNUC__)
+        if (k >= n0_) __builtin_prefetch(&pieces_[static_cast<std::size_t>(k - n0_)]);
+#endif
+    }
     void Reserve(std::size_t pieces);
 
 private:

@@ -144,6 +144,11 @@ enum class TPairs {
     kEachOnce,
 };
 
+// A walk's hint that asks for nothing.
+struct TNoHint {
+    void operator()(int) const {}
+};
+
 // One walk at a time; a thread keeps its own.
 class TPairWalk {
 public:
@@ -151,8 +156,12 @@ public:
     // segment `line`, in increasing order, until act returns false. A line
     // that is not tame has every record of the range that takes part as a
     // candidate.
-    template <class Rec, class Take, class Act>
-    void ForEach(const TPairIndex<Rec, Take>& index, const TSeg& line, int lo, int hi, TPairs pairs, Act act) {
+    //
+    // hint(j) is called for every candidate before the first act, so that a
+    // caller can ask the memory for what it will read of each.
+    template <class Rec, class Take, class Act, class Hint = TNoHint>
+    void ForEach(const TPairIndex<Rec, Take>& index, const TSeg& line, int lo, int hi, TPairs pairs, Act act,
+                 Hint hint = {}) {
         if (!Tame(line)) {
             for (int j = lo + 1; j < hi; ++j)
                 if (index.Takes(j) && !act(j)) return;
@@ -161,9 +170,11 @@ public:
         const TCutBox box = Widened(line);
         const TCellRange r = index.Grid().Cells(box);
         Gather(index, r, box, lo, hi, pairs == TPairs::kEachOnce ? index.Grid().LevelIndex(r) : -1);
+        for (const int j : cand_) hint(j);
         for (const int j : cand_)
             if (!act(j)) return;
     }
+
 
 private:
     // Fills cand_ with the sorted, distinct records listed in the cells of r
