@@ -29,7 +29,7 @@ constexpr int kDone = 0, kFileError = 1, kUsage = 2;
 // Crossings looked for at most (a few dozen MB) and candidate pairs examined
 // for the picture; the picture itself marks at most 20000 of them.
 constexpr std::size_t kMaxMarks = 2'000'000;
-constexpr long long kMaxPairs = 50'000'000;
+constexpr long long kMaxPairs = 2'000'000'000;
 
 void Fail(const std::string& message) { WriteBytes(stderr, "jwcut: " + message + "\n"); }
 
