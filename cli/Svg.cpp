@@ -52,22 +52,14 @@ struct TBox {
     bool Empty() const { return !(x0 <= x1); }
 };
 
-// Drawing coordinates to picture pixels, and to the integer grid of the
-// paths (kSvgGrid units per pixel).
-struct TView {
-    double scale = 1, ox = 0, oy = 0, top = 0;
-    double X(double x) const { return kPad + (x - ox) * scale; }
-    double Y(double y) const { return top + kPad + (oy - y) * scale; }
-    static long long Grid(double px) {
-        // Far-off points (a stray line at 1e150) are pinned to the edge of
-        // what the grid holds; the picture's own extent is always inside.
-        double g = std::clamp(px * kSvgGrid, -1e9, 1e9);
-        return std::llround(std::isfinite(g) ? g : 0);
-    }
-    long long GX(double x) const { return Grid(X(x)); }
-    long long GY(double y) const { return Grid(Y(y)); }
-    long long GLen(double len) const { return Grid(std::fabs(len) * scale); }
-};
+using TView = TSvgView;
+
+// Far-off points (a stray line at 1e150) are pinned to the edge of what the
+// grid holds; the picture's own extent is always inside.
+long long Grid(double px) {
+    double g = std::clamp(px * kSvgGrid, -1e9, 1e9);
+    return std::llround(std::isfinite(g) ? g : 0);
+}
 
 bool Finite(std::initializer_list<double> v) {
     for (double d : v)
@@ -287,12 +279,15 @@ std::string KeyItem(double x, double y, const std::string& style, bool dot,
 
 }  // namespace
 
-std::string DrawSelectionSvg(const TSvgInput& in) {
-    const TJGdata& jg = *in.jg;
-    static const TCrossMarks kNoMarks;
-    const TCrossMarks& marks = in.marks ? *in.marks : kNoMarks;
+double TSvgView::X(double x) const { return kPad + (x - ox) * scale; }
+double TSvgView::Y(double y) const { return top + kPad + (oy - y) * scale; }
+long long TSvgView::GX(double x) const { return Grid(X(x)); }
+long long TSvgView::GY(double y) const { return Grid(Y(y)); }
+long long TSvgView::GLen(double len) const { return Grid(std::fabs(len) * scale); }
 
-    TBox box = Extent(jg, marks);
+TSvgView SvgViewFor(const TSvgInput& in) {
+    static const TCrossMarks kNoMarks;
+    TBox box = Extent(*in.jg, in.marks ? *in.marks : kNoMarks);
     if (box.Empty()) box = TBox{0, 0, 1, 1};
     double w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (!(w > 0) && !(h > 0)) {
@@ -306,7 +301,18 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     v.ox = box.x0;
     v.oy = box.y1;
     v.top = kHeader;
-    const double areaW = w * scale, areaH = h * scale;
+    v.areaW = w * scale;
+    v.areaH = h * scale;
+    return v;
+}
+
+std::string DrawSelectionSvg(const TSvgInput& in) {
+    const TJGdata& jg = *in.jg;
+    static const TCrossMarks kNoMarks;
+    const TCrossMarks& marks = in.marks ? *in.marks : kNoMarks;
+
+    const TView v = SvgViewFor(in);
+    const double areaW = v.areaW, areaH = v.areaH;
     const double width = std::max(kMinWidth, areaW + 2 * kPad);
     const double height = kHeader + areaH + 2 * kPad + kLegend;
 
@@ -436,8 +442,9 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
                 " 個で打ち切りました / only the first " + std::to_string(marks.points.size()) +
                 " crossings are marked. ";
     if (undrawable > 0)
-        note += "座標が数でない線分 " + std::to_string(undrawable) + " 本は描けません / " +
-                std::to_string(undrawable) + " lines with coordinates that are not numbers are not drawn.";
+        note += "座標が数でない線分 " + std::to_string(undrawable) +
+                " 本は描けません / lines not drawn, their coordinates are not numbers: " +
+                std::to_string(undrawable);
     if (!note.empty())
         s += "<text x=\"" + Num(kPad) + "\" y=\"" + Num(ky) + "\" fill=\"#a33\">" + Escape(note) + "</text>\n";
     s += "</g>\n</svg>\n";

@@ -26,5 +26,20 @@ struct TSvgInput {
 std::string DrawSelectionSvg(const TSvgInput& in);
 
 // Grid units per picture pixel: path coordinates are integers on this grid,
-// inside a group scaled by 1 / kSvgGrid. Exposed for the tests.
+// inside a group scaled by 1 / kSvgGrid.
 constexpr int kSvgGrid = 2;
+
+// Where the drawing lands in the picture: pixels, and the paths' grid.
+struct TSvgView {
+    double scale = 1, ox = 0, oy = 0, top = 0;
+    double areaW = 0, areaH = 0;  // the drawing's extent, px
+    double X(double x) const;
+    double Y(double y) const;
+    long long GX(double x) const;
+    long long GY(double y) const;
+    long long GLen(double len) const;
+};
+
+// The view DrawSelectionSvg uses for this input: the extent of every entity
+// and crossing, scaled to fit.
+TSvgView SvgViewFor(const TSvgInput& in);
