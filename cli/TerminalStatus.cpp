@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Console.h"
 #include "MyFunc.h"
 
+namespace {
+
+// "[#####-----] 50%" for a fraction from 0 to 1.
 std::string ProgressBar(double fraction, int cells) {
     if (cells <= 0) return {};
     fraction = std::clamp(std::isfinite(fraction) ? fraction : 0.0, 0.0, 1.0);
@@ -19,6 +23,7 @@ std::string ProgressBar(double fraction, int cells) {
     return bar;
 }
 
+// "0:42", "12:05", "1:02:03".
 std::string Clock(double seconds) {
     long long s = std::llround(std::clamp(seconds, 0.0, 1e9));
     char buf[32];
@@ -28,6 +33,8 @@ std::string Clock(double seconds) {
         std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
     return buf;
 }
+
+}  // namespace
 
 int DisplayWidth(const std::u16string& text) {
     int w = 0;

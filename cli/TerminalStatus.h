@@ -31,9 +31,5 @@ private:
     std::chrono::steady_clock::time_point start_{};
 };
 
-// "[#####-----] 50%" for a fraction from 0 to 1.
-std::string ProgressBar(double fraction, int cells);
-// "0:42", "12:05", "1:02:03".
-std::string Clock(double seconds);
 // Terminal columns a text takes: wide characters count two.
 int DisplayWidth(const std::u16string& text);
