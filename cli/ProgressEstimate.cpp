@@ -54,15 +54,22 @@ double TProgressEstimate::Update(const std::u16string& text) {
     // A text without a position (a stage beginning or ending) keeps the bar.
     if (!Position(text, head, i, n)) return shown_;
     double from = 0, to = 1;
-    long long total = n;
+    double total = static_cast<double>(n);
+    const double done = static_cast<double>(std::min(i, n));
     for (const TStage& s : kStages) {
         if (head != s.head) continue;
         from = s.from, to = s.to;
-        // The walk ends at the last line, pieces included: the lines as read
-        // plus two pieces for each crossing, or more once more are there.
-        if (s.cutting) total = std::max(n, lines_ + 2 * crossings_);
+        // The walk ends at the last line, pieces included. The pieces still
+        // to come are two for each crossing less those made; a crossing at
+        // the end of a line makes only one, so the guess fades out as the
+        // walk nears the lines there are, and the bar ends full either way.
+        if (s.cutting) {
+            const double made = static_cast<double>(std::max(0ll, n - lines_));
+            const double toCome = std::max(0.0, 2.0 * static_cast<double>(crossings_) - made);
+            total += toCome * (1 - done / total);
+        }
     }
-    const double part = static_cast<double>(std::min(i, total)) / static_cast<double>(total);
+    const double part = done / total;
     shown_ = std::max(shown_, from + (to - from) * part);
     return shown_;
 }
