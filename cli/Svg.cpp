@@ -8,24 +8,30 @@
 #include "Cutting.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "SvgPath.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMaxW = 1000, kMaxH = 760;  // drawing area, px
-constexpr double kPad = 24;                  // around the drawing
-constexpr double kHeader = 34;               // title band
-constexpr double kLegend = 96;               // key below the drawing
+constexpr double kMaxW = 1400, kMaxH = 1000;  // drawing area, px
+constexpr double kMinWidth = 980;             // room for the key
+constexpr double kPad = 24;                   // around the drawing
+constexpr double kHeader = 34;                // title band
+constexpr double kLegend = 118;               // key below the drawing
+// Texts lower than this on the picture cannot be read: they are drawn as a
+// line along their base, as long as the text would be.
+constexpr double kMinTextPx = 4;
 
 const char* const kFonts = "IPAGothic, 'IPA Gothic', 'MS Gothic', 'Noto Sans CJK JP', sans-serif";
 
-// Colours of the line classes and the light entities.
+// Colours of the classes.
 const char* const kTarget = "#1b1b1b";
 const char* const kCurveTarget = "#1f5fbf";
 const char* const kCurveLeft = "#8fb3e8";
 const char* const kAttrLeft = "#d9892b";
-const char* const kCross = "#d62728";
+const char* const kCross = "#e0201b";
 const char* const kLight = "#a0a0a0";
+const char* const kSolid = "#d0d0d0";
 const char* const kText = "#2a7f62";
 
 struct TBox {
@@ -46,21 +52,27 @@ struct TBox {
     bool Empty() const { return !(x0 <= x1); }
 };
 
-// Drawing coordinates to picture coordinates.
-struct TView {
-    double scale = 1, ox = 0, oy = 0, top = 0;
-    double X(double x) const { return kPad + (x - ox) * scale; }
-    double Y(double y) const { return top + kPad + (oy - y) * scale; }
-};
+using TView = TSvgView;
+
+// Far-off points (a stray line at 1e150) are pinned to the edge of what the
+// grid holds; the picture's own extent is always inside.
+long long Grid(double px) {
+    double g = std::clamp(px * kSvgGrid, -1e9, 1e9);
+    return std::llround(std::isfinite(g) ? g : 0);
+}
+
+bool Finite(std::initializer_list<double> v) {
+    for (double d : v)
+        if (!std::isfinite(d)) return false;
+    return true;
+}
 
 std::string Num(double v) {
     if (!std::isfinite(v)) v = 0;
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::snprintf(buf, sizeof buf, "%.1f", v);
     std::string s = buf;
-    // Shorter files: drop zeros after the point.
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
     if (s == "-0") s = "0";
     return s;
 }
@@ -99,62 +111,80 @@ std::string Escape(const std::u16string& text) {
     return out;
 }
 
-std::string Escape(const std::string& ascii) { return Escape(U16(ascii)); }
+std::string Escape(const std::string& utf8) { return Escape(U16(utf8)); }
 
-std::string Line(const TView& v, double x1, double y1, double x2, double y2) {
-    return "<line x1=\"" + Num(v.X(x1)) + "\" y1=\"" + Num(v.Y(y1)) + "\" x2=\"" +
-           Num(v.X(x2)) + "\" y2=\"" + Num(v.Y(y2)) + "\"/>\n";
+void Segment(TSvgTiles& p, const TView& v, double x1, double y1, double x2, double y2) {
+    if (!Finite({x1, y1, x2, y2})) return;
+    p.Segment(v.GX(x1), v.GY(y1), v.GX(x2), v.GY(y2));
 }
 
-std::string Circle(const TView& v, double cx, double cy, double r) {
-    return "<circle cx=\"" + Num(v.X(cx)) + "\" cy=\"" + Num(v.Y(cy)) + "\" r=\"" +
-           Num(std::fabs(r) * v.scale) + "\"/>\n";
-}
-
-// An arc of an ellipse with semi-axes r and r*he, tilted by ka, from angle sa
-// to ea counter-clockwise (degrees), as a polyline.
-std::string Arc(const TView& v, const TJwwEntArc& a) {
-    double sa = a.sa, ea = a.ea;
-    if (!std::isfinite(sa) || !std::isfinite(ea)) return {};
-    double sweep = std::fmod(ea - sa, 360.0);
-    if (sweep <= 0) sweep += 360.0;
-    int steps = std::max(4, static_cast<int>(sweep / 4));
-    double ck = std::cos(a.ka * kPi / 180), sk = std::sin(a.ka * kPi / 180);
-    std::string pts;
-    for (int k = 0; k <= steps; ++k) {
-        double t = (sa + sweep * k / steps) * kPi / 180;
-        double ex = a.cr * std::cos(t), ey = a.cr * a.he * std::sin(t);
-        double x = a.cx + ex * ck - ey * sk, y = a.cy + ex * sk + ey * ck;
-        if (k) pts += ' ';
-        pts += Num(v.X(x)) + "," + Num(v.Y(y));
+// Part of an ellipse with semi-axes r and r*he, tilted by ka degrees, from
+// parameter angle sa through sweep degrees counter-clockwise; a sweep of 360
+// or more is the whole ellipse.
+void Ellipse(TSvgTiles& p, const TView& v, double cx, double cy, double r, double he,
+             double ka, double sa, double sweep) {
+    if (!Finite({cx, cy, r, he, ka, sa, sweep})) return;
+    const double ck = std::cos(ka * kPi / 180), sk = std::sin(ka * kPi / 180);
+    auto at = [&](double deg, long long& gx, long long& gy) {
+        double t = deg * kPi / 180;
+        double ex = r * std::cos(t), ey = r * he * std::sin(t);
+        gx = v.GX(cx + ex * ck - ey * sk);
+        gy = v.GY(cy + ex * sk + ey * ck);
+    };
+    const long long rx = v.GLen(r), ry = v.GLen(r * he);
+    // The picture's y axis points down: what turns counter-clockwise in the
+    // drawing turns the other way in SVG's angle sense, unless he mirrors it.
+    const bool sweepFlag = he < 0;
+    const int rot = static_cast<int>(std::lround(std::fmod(-ka, 360.0)));
+    long long x0, y0, x1, y1;
+    if (sweep >= 360) {
+        at(sa, x0, y0);
+        at(sa + 180, x1, y1);
+        TSvgPath& path = p.At(x0, y0);
+        path.Arc(x0, y0, rx, ry, rot, false, sweepFlag, x1, y1);
+        path.Arc(x1, y1, rx, ry, rot, false, sweepFlag, x0, y0);
+        return;
     }
-    return "<polyline points=\"" + pts + "\"/>\n";
+    at(sa, x0, y0);
+    at(sa + sweep, x1, y1);
+    p.At(x0, y0).Arc(x0, y0, rx, ry, rot, sweep > 180, sweepFlag, x1, y1);
 }
 
-std::string Polygon(const TView& v, std::initializer_list<double> xy) {
-    std::string pts;
-    const double* p = xy.begin();
-    for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
-        if (k) pts += ' ';
-        pts += Num(v.X(p[k])) + "," + Num(v.Y(p[k + 1]));
+void Circle(TSvgTiles& p, const TView& v, double cx, double cy, double r) {
+    Ellipse(p, v, cx, cy, r, 1, 0, 0, 360);
+}
+
+// Width of a text in ems: full-width characters one, the others half.
+double Ems(const std::u16string& st) {
+    double ems = 0;
+    for (char16_t c : st) {
+        if (c >= 0xDC00 && c <= 0xDFFF) continue;
+        ems += c >= 0x1100 && !(c >= 0xFF61 && c <= 0xFF9F) ? 1.0 : 0.55;
     }
-    return "<polygon points=\"" + pts + "\"/>\n";
+    return ems;
 }
 
 // A text at its start point, along its direction, at its size on paper
-// scaled by its layer group (clamped so that it stays readable).
-std::string Text(const TView& v, const TJGdata& jg, const TJwwEntText& t) {
-    if (t.st.empty()) return {};
+// scaled by its layer group; too small to read, a line along its base.
+void Text(std::string& texts, TSvgTiles& greeked, const TView& v, const TJGdata& jg,
+          const TJwwEntText& t) {
+    if (t.st.empty() || !Finite({t.x1, t.y1, t.x2, t.y2, t.mh})) return;
     int g = t.att.LGrp >= 0 && t.att.LGrp < 16 ? t.att.LGrp : 0;
     double groupScale = jg.LGrpScale[g] > 0 ? jg.LGrpScale[g] : 1.0;
-    double size = std::clamp(std::fabs(t.mh) * groupScale * v.scale, 7.0, 48.0);
-    double angle = (t.x2 == 0 && t.y2 == 0) ? 0 : std::atan2(t.y2, t.x2) * 180 / kPi;
+    double height = std::fabs(t.mh) * groupScale;  // drawing units
+    double size = height * v.scale;                // px
+    double angle = (t.x2 == 0 && t.y2 == 0) ? 0 : std::atan2(t.y2, t.x2);
+    if (size < kMinTextPx) {
+        double len = Ems(t.st) * height;
+        Segment(greeked, v, t.x1, t.y1, t.x1 + len * std::cos(angle), t.y1 + len * std::sin(angle));
+        return;
+    }
     std::string x = Num(v.X(t.x1)), y = Num(v.Y(t.y1));
-    std::string s = "<circle class=\"anchor\" cx=\"" + x + "\" cy=\"" + y + "\" r=\"2\"/>";
-    s += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + Num(size) + "\"";
-    if (std::fabs(angle) > 0.01) s += " transform=\"rotate(" + Num(-angle) + " " + x + " " + y + ")\"";
-    s += ">" + Escape(t.st) + "</text>\n";
-    return s;
+    texts += "<text x=\"" + x + "\" y=\"" + y + "\" font-size=\"" + Num(size) + "\"";
+    double degrees = angle * 180 / kPi;
+    if (std::fabs(degrees) > 0.05)
+        texts += " transform=\"rotate(" + Num(-degrees) + " " + x + " " + y + ")\"";
+    texts += ">" + Escape(t.st) + "</text>\n";
 }
 
 TBox Extent(const TJGdata& jg, const TCrossMarks& marks) {
@@ -209,11 +239,36 @@ TBox Extent(const TJGdata& jg, const TCrossMarks& marks) {
     return b;
 }
 
-// One key entry: a short line sample (or a ring) and its label.
-std::string KeyItem(double x, double y, const std::string& style, bool ring,
+// The paths of one class in a group that carries their style.
+std::string ClassGroup(const TSvgTiles& p, const std::string& cls, const std::string& style) {
+    if (p.Empty()) return {};
+    return "<g class=\"" + cls + "\" " + style + ">\n" + p.Elements() + "</g>\n";
+}
+
+// A stroke width and dashes in pixels of the picture at its own size; unit
+// is the number of user units per pixel where the stroke is drawn.
+std::string Stroke(const char* colour, double width, std::initializer_list<double> dash = {},
+                   double unit = 1) {
+    std::string s = "fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" +
+                    Num(width * unit) + "\"";
+    if (dash.size()) {
+        s += " stroke-dasharray=\"";
+        const char* sep = "";
+        for (double d : dash) {
+            s += sep;
+            s += Num(d * unit);
+            sep = " ";
+        }
+        s += "\"";
+    }
+    return s;
+}
+
+// One key entry: a line sample (or a dot) and its label.
+std::string KeyItem(double x, double y, const std::string& style, bool dot,
                     const std::string& label) {
     std::string s;
-    if (ring)
+    if (dot)
         s = "<circle cx=\"" + Num(x + 12) + "\" cy=\"" + Num(y - 4) + "\" r=\"4\" " + style + "/>";
     else
         s = "<line x1=\"" + Num(x) + "\" y1=\"" + Num(y - 4) + "\" x2=\"" + Num(x + 24) +
@@ -224,12 +279,15 @@ std::string KeyItem(double x, double y, const std::string& style, bool ring,
 
 }  // namespace
 
-std::string DrawSelectionSvg(const TSvgInput& in) {
-    const TJGdata& jg = *in.jg;
-    static const TCrossMarks kNoMarks;
-    const TCrossMarks& marks = in.marks ? *in.marks : kNoMarks;
+double TSvgView::X(double x) const { return kPad + (x - ox) * scale; }
+double TSvgView::Y(double y) const { return top + kPad + (oy - y) * scale; }
+long long TSvgView::GX(double x) const { return Grid(X(x)); }
+long long TSvgView::GY(double y) const { return Grid(Y(y)); }
+long long TSvgView::GLen(double len) const { return Grid(std::fabs(len) * scale); }
 
-    TBox box = Extent(jg, marks);
+TSvgView SvgViewFor(const TSvgInput& in) {
+    static const TCrossMarks kNoMarks;
+    TBox box = Extent(*in.jg, in.marks ? *in.marks : kNoMarks);
     if (box.Empty()) box = TBox{0, 0, 1, 1};
     double w = box.x1 - box.x0, h = box.y1 - box.y0;
     if (!(w > 0) && !(h > 0)) {
@@ -243,120 +301,150 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     v.ox = box.x0;
     v.oy = box.y1;
     v.top = kHeader;
-    double width = std::max(640.0, w * scale + 2 * kPad);
-    double height = kHeader + h * scale + 2 * kPad + kLegend;
+    v.areaW = w * scale;
+    v.areaH = h * scale;
+    return v;
+}
+
+std::string DrawSelectionSvg(const TSvgInput& in) {
+    const TJGdata& jg = *in.jg;
+    static const TCrossMarks kNoMarks;
+    const TCrossMarks& marks = in.marks ? *in.marks : kNoMarks;
+
+    const TView v = SvgViewFor(in);
+    const double areaW = v.areaW, areaH = v.areaH;
+    const double width = std::max(kMinWidth, areaW + 2 * kPad);
+    const double height = kHeader + areaH + 2 * kPad + kLegend;
+
+    // Every entity, each into the path of its class.
+    // Cells of 128 px: a few hundred paths for a whole sheet.
+    const long long cell = 128 * kSvgGrid;
+    TSvgTiles light(cell), solids(cell), points(cell), greeked(cell);
+    std::string texts;
+    for (int i = 0; i < jg.EntCircN; ++i) Circle(light, v, jg.EntCirc[i].cx, jg.EntCirc[i].cy, jg.EntCirc[i].cr);
+    for (int i = 0; i < jg.EntArcN; ++i) {
+        const TJwwEntArc& a = jg.EntArc[i];
+        if (!Finite({a.sa, a.ea})) continue;
+        double sweep = std::fmod(a.ea - a.sa, 360.0);
+        if (sweep <= 0) sweep += 360.0;
+        Ellipse(light, v, a.cx, a.cy, a.cr, a.he, a.ka, a.sa, sweep);
+    }
+    for (int i = 0; i < jg.EntDimN; ++i) {
+        const TJwwEntLine& l = jg.EntDim[i].lin;
+        Segment(light, v, l.x1, l.y1, l.x2, l.y2);
+    }
+    for (int i = 0; i < jg.EntSld2N; ++i) {
+        const TJwwEntSld2& q = jg.EntSld2[i];
+        Segment(light, v, q.x1, q.y1, q.x2, q.y2);
+    }
+    for (int i = 0; i < jg.EntSldCN; ++i) Circle(light, v, jg.EntSldC[i].cx, jg.EntSldC[i].cy, jg.EntSldC[i].cr);
+    for (int i = 0; i < jg.EntSldEN; ++i) Circle(light, v, jg.EntSldE[i].cx, jg.EntSldE[i].cy, jg.EntSldE[i].cr);
+    for (int i = 0; i < jg.EntSldON; ++i) Circle(light, v, jg.EntSldO[i].cx, jg.EntSldO[i].cy, jg.EntSldO[i].cr);
+    for (int i = 0; i < jg.EntSldGN; ++i) Circle(light, v, jg.EntSldG[i].cx, jg.EntSldG[i].cy, jg.EntSldG[i].cr);
+    for (int i = 0; i < jg.EntSld3N; ++i) {
+        const TJwwEntSld3& q = jg.EntSld3[i];
+        if (!Finite({q.x1, q.y1, q.x2, q.y2, q.x3, q.y3})) continue;
+        const long long xy[] = {v.GX(q.x1), v.GY(q.y1), v.GX(q.x2), v.GY(q.y2), v.GX(q.x3), v.GY(q.y3)};
+        solids.At(xy[0], xy[1]).Polygon(xy, 3);
+    }
+    for (int i = 0; i < jg.EntSld4N; ++i) {
+        const TJwwEntSld4& q = jg.EntSld4[i];
+        if (!Finite({q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, q.x4, q.y4})) continue;
+        const long long xy[] = {v.GX(q.x1), v.GY(q.y1), v.GX(q.x2), v.GY(q.y2),
+                                v.GX(q.x3), v.GY(q.y3), v.GX(q.x4), v.GY(q.y4)};
+        solids.At(xy[0], xy[1]).Polygon(xy, 4);
+    }
+    auto dot = [&](TSvgTiles& p, double x, double y) {
+        if (Finite({x, y})) p.Dot(v.GX(x), v.GY(y));
+    };
+    for (int i = 0; i < jg.EntPntN; ++i) dot(points, jg.EntPnt[i].px, jg.EntPnt[i].py);
+    for (int i = 0; i < jg.EntMarkN; ++i) dot(points, jg.EntMark[i].px, jg.EntMark[i].py);
+    for (int i = 0; i < jg.EntBlkN; ++i) dot(points, jg.EntBlk[i].px, jg.EntBlk[i].py);
+    for (int i = 0; i < jg.EntTextN; ++i) Text(texts, greeked, v, jg, jg.EntText[i]);
+    for (int i = 0; i < jg.EntDimN; ++i) Text(texts, greeked, v, jg, jg.EntDim[i].txt);
+
+    // The segments, by how they take part in the cutting.
+    TSvgTiles target(cell), curveTarget(cell), curveLeft(cell), attrLeft(cell);
+    int undrawable = 0;
+    for (int i = 0; i < jg.EntLineN; ++i) {
+        const TJwwEntLine& l = jg.EntLine[i];
+        if (!Finite({l.x1, l.y1, l.x2, l.y2})) {
+            ++undrawable;
+            continue;
+        }
+        TSvgTiles& p = IsTargetLine(l, in.curves) ? (l.CrvNo > 0 ? curveTarget : target)
+                      : (l.att.Attr & 4) == 0   ? curveLeft  // a curve's segment, curves off
+                                                : attrLeft;
+        Segment(p, v, l.x1, l.y1, l.x2, l.y2);
+    }
+
+    // The crossings, as dots whose size follows how closely they lie: large
+    // enough to find a few, small enough that many leave the lines visible.
+    TSvgTiles crossings(cell);
+    for (const TCrossMark& m : marks.points) dot(crossings, m.x, m.y);
+    const double spacing = std::sqrt(std::max(1.0, areaW * areaH) /
+                                     static_cast<double>(std::max<std::size_t>(1, marks.points.size())));
+    const double markSize = std::clamp(spacing * 0.4, 1.5, 9.0);
 
     std::string s;
     s += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(width) + "\" height=\"" +
          Num(height) + "\" viewBox=\"0 0 " + Num(width) + " " + Num(height) + "\">\n";
     s += "<style>text{font-family:" + std::string(kFonts) +
-         "} .anchor{fill:" + kText + "}</style>\n";
+         "} path{stroke-linecap:round;stroke-linejoin:round}</style>\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     s += "<text x=\"" + Num(kPad) + "\" y=\"22\" font-size=\"15\" fill=\"#222\">" +
          Escape(in.title) + Escape(std::string(in.curves ? "  (--curves)" : "")) +
          "</text>\n";
 
-    // Light entities first, so that the segments and marks lie on top.
-    s += "<g fill=\"none\" stroke=\"" + std::string(kLight) + "\" stroke-width=\"0.8\">\n";
-    for (int i = 0; i < jg.EntCircN; ++i)
-        s += Circle(v, jg.EntCirc[i].cx, jg.EntCirc[i].cy, jg.EntCirc[i].cr);
-    for (int i = 0; i < jg.EntArcN; ++i) s += Arc(v, jg.EntArc[i]);
-    for (int i = 0; i < jg.EntDimN; ++i) {
-        const TJwwEntLine& l = jg.EntDim[i].lin;
-        s += Line(v, l.x1, l.y1, l.x2, l.y2);
-    }
-    for (int i = 0; i < jg.EntSldCN; ++i) s += Circle(v, jg.EntSldC[i].cx, jg.EntSldC[i].cy, jg.EntSldC[i].cr);
-    for (int i = 0; i < jg.EntSldEN; ++i) s += Circle(v, jg.EntSldE[i].cx, jg.EntSldE[i].cy, jg.EntSldE[i].cr);
-    for (int i = 0; i < jg.EntSldON; ++i) s += Circle(v, jg.EntSldO[i].cx, jg.EntSldO[i].cy, jg.EntSldO[i].cr);
-    for (int i = 0; i < jg.EntSldGN; ++i) s += Circle(v, jg.EntSldG[i].cx, jg.EntSldG[i].cy, jg.EntSldG[i].cr);
+    // Light entities first, then the segments, then the marks on top.
+    char zoom[32];
+    std::snprintf(zoom, sizeof zoom, "%g", 1.0 / kSvgGrid);
+    s += "<g transform=\"scale(" + std::string(zoom) + ")\">\n";
+    const double g = kSvgGrid;  // user units per pixel inside the group
+    s += ClassGroup(solids, "solids", "fill=\"" + std::string(kSolid) + "\" fill-opacity=\"0.6\" stroke=\"none\"");
+    s += ClassGroup(light, "others", Stroke(kLight, 0.8, {}, g));
+    s += ClassGroup(points, "points", Stroke("#777777", 3, {}, g));
+    s += ClassGroup(greeked, "small-texts", Stroke(kText, 1, {}, g) + " stroke-opacity=\"0.6\"");
+    s += ClassGroup(attrLeft, "lines-attr-left", Stroke(kAttrLeft, 1, {3, 3}, g));
+    s += ClassGroup(curveLeft, "lines-curve-left", Stroke(kCurveLeft, 1.2, {6, 3}, g));
+    s += ClassGroup(target, "lines-target", Stroke(kTarget, 1, {}, g));
+    s += ClassGroup(curveTarget, "lines-curve-target", Stroke(kCurveTarget, 1.4, {}, g));
+    // Translucent, so that where crossings crowd the lines still show.
+    s += ClassGroup(crossings, "crossings",
+                    Stroke(kCross, markSize, {}, g) + " stroke-opacity=\"0.75\"");
     s += "</g>\n";
-    s += "<g fill=\"#d0d0d0\" fill-opacity=\"0.5\" stroke=\"none\">\n";
-    for (int i = 0; i < jg.EntSld2N; ++i) {
-        const TJwwEntSld2& q = jg.EntSld2[i];
-        s += "<line x1=\"" + Num(v.X(q.x1)) + "\" y1=\"" + Num(v.Y(q.y1)) + "\" x2=\"" +
-             Num(v.X(q.x2)) + "\" y2=\"" + Num(v.Y(q.y2)) + "\" stroke=\"#c0c0c0\" stroke-width=\"3\"/>\n";
-    }
-    for (int i = 0; i < jg.EntSld3N; ++i) {
-        const TJwwEntSld3& q = jg.EntSld3[i];
-        s += Polygon(v, {q.x1, q.y1, q.x2, q.y2, q.x3, q.y3});
-    }
-    for (int i = 0; i < jg.EntSld4N; ++i) {
-        const TJwwEntSld4& q = jg.EntSld4[i];
-        s += Polygon(v, {q.x1, q.y1, q.x2, q.y2, q.x3, q.y3, q.x4, q.y4});
-    }
-    s += "</g>\n";
-    s += "<g fill=\"#777\" stroke=\"none\">\n";
-    for (int i = 0; i < jg.EntPntN; ++i)
-        s += "<circle cx=\"" + Num(v.X(jg.EntPnt[i].px)) + "\" cy=\"" + Num(v.Y(jg.EntPnt[i].py)) + "\" r=\"1.5\"/>\n";
-    for (int i = 0; i < jg.EntMarkN; ++i)
-        s += "<circle cx=\"" + Num(v.X(jg.EntMark[i].px)) + "\" cy=\"" + Num(v.Y(jg.EntMark[i].py)) + "\" r=\"2.5\"/>\n";
-    for (int i = 0; i < jg.EntBlkN; ++i)
-        s += "<rect x=\"" + Num(v.X(jg.EntBlk[i].px) - 2.5) + "\" y=\"" + Num(v.Y(jg.EntBlk[i].py) - 2.5) +
-             "\" width=\"5\" height=\"5\"/>\n";
-    s += "</g>\n";
-    s += "<g fill=\"" + std::string(kText) + "\" fill-opacity=\"0.85\">\n";
-    for (int i = 0; i < jg.EntTextN; ++i) s += Text(v, jg, jg.EntText[i]);
-    for (int i = 0; i < jg.EntDimN; ++i) s += Text(v, jg, jg.EntDim[i].txt);
-    s += "</g>\n";
+    if (!texts.empty()) s += "<g fill=\"" + std::string(kText) + "\">\n" + texts + "</g>\n";
 
-    // The segments, by how they take part in the cutting.
-    std::string target, curveTarget, curveLeft, attrLeft;
-    int drawn = std::min(jg.EntLineN, std::max(0, in.maxLines));
-    for (int i = 0; i < drawn; ++i) {
-        const TJwwEntLine& l = jg.EntLine[i];
-        std::string e = Line(v, l.x1, l.y1, l.x2, l.y2);
-        if (IsTargetLine(l, in.curves))
-            (l.CrvNo > 0 ? curveTarget : target) += e;
-        else if ((l.att.Attr & 4) == 0)
-            curveLeft += e;  // a curve's segment while curves are off
-        else
-            attrLeft += e;
-    }
-    s += "<g fill=\"none\" stroke-linecap=\"round\">\n";
-    s += "<g stroke=\"" + std::string(kAttrLeft) + "\" stroke-width=\"1.2\" stroke-dasharray=\"3 3\">\n" + attrLeft + "</g>\n";
-    s += "<g stroke=\"" + std::string(kCurveLeft) + "\" stroke-width=\"1.4\" stroke-dasharray=\"6 3\">\n" + curveLeft + "</g>\n";
-    s += "<g stroke=\"" + std::string(kTarget) + "\" stroke-width=\"1.2\">\n" + target + "</g>\n";
-    s += "<g stroke=\"" + std::string(kCurveTarget) + "\" stroke-width=\"1.6\">\n" + curveTarget + "</g>\n";
-    s += "</g>\n";
-
-    // Many marks hide the drawing: smaller rings, and past the limit every
-    // k-th crossing, so the marks still spread over the whole drawing.
-    const std::size_t found = marks.points.size();
-    const std::size_t limit = static_cast<std::size_t>(std::max(1, in.maxMarks));
-    const std::size_t stride = found > limit ? (found + limit - 1) / limit : 1;
-    const char* ring = found <= 500 ? "4" : found <= 5000 ? "3" : "2";
-    std::size_t marked = 0;
-    s += "<g class=\"crossings\" fill=\"none\" stroke=\"" + std::string(kCross) + "\" stroke-width=\"1.5\">\n";
-    for (std::size_t k = 0; k < found; k += stride, ++marked) {
-        const TCrossMark& m = marks.points[k];
-        s += "<circle cx=\"" + Num(v.X(m.x)) + "\" cy=\"" + Num(v.Y(m.y)) + "\" r=\"" + ring + "\"/>\n";
-    }
-    s += "</g>\n";
-
-    // The key and the counts.
-    double ky = kHeader + h * scale + 2 * kPad + 20;
+    // The key (Japanese and English) and the counts.
+    double ky = kHeader + areaH + 2 * kPad + 20;
     s += "<g font-size=\"12\" fill=\"#222\">\n";
-    s += KeyItem(kPad, ky, "stroke=\"" + std::string(kTarget) + "\" stroke-width=\"1.2\"", false, "対象線分");
-    s += KeyItem(kPad + 150, ky, "stroke=\"" + std::string(kCurveTarget) + "\" stroke-width=\"1.6\"", false, "曲線の線分（切断対象）");
-    s += KeyItem(kPad + 360, ky, "stroke=\"" + std::string(kCurveLeft) + "\" stroke-width=\"1.4\" stroke-dasharray=\"6 3\"", false, "曲線の線分（対象外）");
+    const double col = 320;
+    s += KeyItem(kPad, ky, Stroke(kTarget, 1.2), false, "対象線分 / target line");
+    s += KeyItem(kPad + col, ky, Stroke(kCurveTarget, 1.6), false, "曲線の線分（切断対象）/ curve segment, cut");
+    s += KeyItem(kPad + 2 * col, ky, Stroke(kCurveLeft, 1.4, {6, 3}), false, "曲線の線分（対象外）/ curve segment, not cut");
     ky += 20;
-    s += KeyItem(kPad, ky, "stroke=\"" + std::string(kAttrLeft) + "\" stroke-width=\"1.2\" stroke-dasharray=\"3 3\"", false, "対象外の線分（属性）");
-    s += KeyItem(kPad + 180, ky, "fill=\"none\" stroke=\"" + std::string(kCross) + "\" stroke-width=\"1.5\"", true, "切断する交点");
-    s += KeyItem(kPad + 330, ky, "stroke=\"" + std::string(kLight) + "\" stroke-width=\"0.8\"", false, "円・円弧・寸法など");
+    s += KeyItem(kPad, ky, Stroke(kAttrLeft, 1.2, {3, 3}), false, "対象外の線分（属性）/ line left out by attribute");
+    s += KeyItem(kPad + col, ky, "fill=\"" + std::string(kCross) + "\"", true, "切断する交点 / crossing that cuts");
+    s += KeyItem(kPad + 2 * col, ky, Stroke(kLight, 1), false, "円・円弧・寸法など / circles, arcs, dimensions");
+    ky += 20;
+    s += KeyItem(kPad, ky, Stroke(kText, 1), false, "小さな文字 / text too small to read");
     ky += 22;
     std::string counts = "選択線分数：" + std::to_string(in.counts.selected) +
                          "　対象線分数：" + std::to_string(in.counts.targets) +
-                         "　算出交点数：" + std::to_string(in.counts.crossings);
+                         "　算出交点数：" + std::to_string(in.counts.crossings) +
+                         "   (selected / taking part / crossings)";
     s += "<text x=\"" + Num(kPad) + "\" y=\"" + Num(ky) + "\">" + Escape(counts) + "</text>\n";
     ky += 18;
     std::string note;
-    if (drawn < jg.EntLineN)
-        note += "線分は先頭の " + std::to_string(drawn) + " 本だけを描いています。";
     if (!marks.complete)
-        note += "交点の探索は " + std::to_string(found) + " 個で打ち切りました。";
-    if (marked < found)
-        note += "交点 " + std::to_string(found) + " 個のうち " + std::to_string(marked) + " 個を印しています。";
+        note += "交点の探索は " + std::to_string(marks.points.size()) +
+                " 個で打ち切りました / only the first " + std::to_string(marks.points.size()) +
+                " crossings are marked. ";
+    if (undrawable > 0)
+        note += "座標が数でない線分 " + std::to_string(undrawable) +
+                " 本は描けません / lines not drawn, their coordinates are not numbers: " +
+                std::to_string(undrawable);
     if (!note.empty())
         s += "<text x=\"" + Num(kPad) + "\" y=\"" + Num(ky) + "\" fill=\"#a33\">" + Escape(note) + "</text>\n";
     s += "</g>\n</svg>\n";

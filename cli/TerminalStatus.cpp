@@ -1,41 +1,40 @@
 #include "TerminalStatus.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "Console.h"
 #include "MyFunc.h"
 
 namespace {
 
-// Reads the digits of s from pos; -1 when there are none.
-long long DigitsAt(const std::u16string& s, std::size_t& pos) {
-    long long v = 0;
-    std::size_t start = pos;
-    while (pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9' && pos - start < 12)
-        v = v * 10 + (s[pos++] - u'0');
-    return pos == start ? -1 : v;
-}
-
-}  // namespace
-
-std::string ProgressBar(const std::u16string& text, int cells) {
-    std::size_t open = text.rfind(u'(');
-    if (open == std::u16string::npos || cells <= 0) return {};
-    std::size_t pos = open + 1;
-    long long i = DigitsAt(text, pos);
-    if (i < 0 || pos >= text.size() || text[pos] != u'／') return {};
-    ++pos;
-    long long n = DigitsAt(text, pos);
-    if (n <= 0 || pos >= text.size() || text[pos] != u')') return {};
-    if (i > n) i = n;
-    int filled = static_cast<int>(i * cells / n);
-    int percent = static_cast<int>(i * 100 / n);
+// "[#####-----] 50%" for a fraction from 0 to 1.
+std::string ProgressBar(double fraction, int cells) {
+    if (cells <= 0) return {};
+    fraction = std::clamp(std::isfinite(fraction) ? fraction : 0.0, 0.0, 1.0);
+    int filled = static_cast<int>(fraction * cells);
     std::string bar = "[";
     bar.append(static_cast<std::size_t>(filled), '#');
     bar.append(static_cast<std::size_t>(cells - filled), '-');
     bar += "] ";
-    bar += std::to_string(percent);
+    bar += std::to_string(static_cast<int>(fraction * 100));
     bar += '%';
     return bar;
 }
+
+// "0:42", "12:05", "1:02:03".
+std::string Clock(double seconds) {
+    long long s = std::llround(std::clamp(seconds, 0.0, 1e9));
+    char buf[32];
+    if (s >= 3600)
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
+    return buf;
+}
+
+}  // namespace
 
 int DisplayWidth(const std::u16string& text) {
     int w = 0;
@@ -50,22 +49,37 @@ int DisplayWidth(const std::u16string& text) {
 TTerminalStatus::~TTerminalStatus() { Clear(); }
 
 void TTerminalStatus::Paint(const std::u16string& text) {
-    std::string bar = ProgressBar(text, 20);
-    std::string line = "\r";
-    line += Utf16To8(text);
-    int width = DisplayWidth(text);
-    if (!bar.empty()) {
-        line += " " + bar;
-        width += 1 + static_cast<int>(bar.size());
+    const auto now = std::chrono::steady_clock::now();
+    if (!started_) {
+        started_ = true;
+        start_ = now;
     }
+    const double fraction = estimate_.Update(text);
+    const double elapsed = std::chrono::duration<double>(now - start_).count();
+    std::string tail(1, ' ');
+    tail += ProgressBar(fraction, 20);
+    tail += ' ';
+    tail += Clock(elapsed);
+    // Time left once there is enough behind to judge by.
+    if (fraction >= 0.02 && fraction < 1 && elapsed >= 1) {
+        tail += ", about ";
+        tail += Clock(elapsed * (1 - fraction) / fraction);
+        tail += " left";
+    }
+    std::string line(1, '\r');
+    line += Utf16To8(text);
+    line += tail;
+    int width = DisplayWidth(text) + static_cast<int>(tail.size());
     // Overwrite what a longer previous text left behind (no escape codes, so
     // the Windows console shows the same).
-    if (width < width_) line += std::string(width_ - width, ' ');
+    if (width < width_) line += std::string(static_cast<std::size_t>(width_ - width), ' ');
     width_ = width;
     WriteBytes(stream_, line);
 }
 
 void TTerminalStatus::Clear() {
+    estimate_.Restart();
+    started_ = false;
     if (width_ == 0) return;
     std::string blank(static_cast<std::size_t>(width_) + 2, ' ');
     blank.front() = '\r';

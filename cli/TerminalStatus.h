@@ -1,17 +1,23 @@
 // Progress on a terminal: the status text on one line of stderr, redrawn in
-// place, with a bar when the text carries a position "(i／n)".
+// place, with a bar that only moves forward, the time since the display
+// began and an estimate of the time left.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "ProgressEstimate.h"
 #include "StatusDisplay.h"
 
 class TTerminalStatus : public TThrottledStatus {
 public:
     explicit TTerminalStatus(std::FILE* stream) : stream_(stream) {}
     ~TTerminalStatus() override;
-    // Blanks the progress line so later messages start on a clean line.
+    // The counts, for the cutting's estimate of the pieces it will make.
+    void Expect(long long lines, long long crossings) { estimate_.Expect(lines, crossings); }
+    // Blanks the progress line so later messages start on a clean line; the
+    // next text begins a new display (bar and clock from zero).
     void Clear();
 
 protected:
@@ -20,10 +26,10 @@ protected:
 private:
     std::FILE* stream_;
     int width_ = 0;  // terminal columns of the line now shown
+    TProgressEstimate estimate_;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point start_{};
 };
 
-// The bar for a status text: "[#####-----] 50%" when the text ends in a
-// position "(i／n)" with 0 < n, otherwise empty. Exposed for the tests.
-std::string ProgressBar(const std::u16string& text, int cells);
 // Terminal columns a text takes: wide characters count two.
 int DisplayWidth(const std::u16string& text);

@@ -30,9 +30,9 @@ namespace {
 constexpr int kDone = 0, kFileError = 1, kUsage = 2;
 
 // Crossings looked for at most (a few dozen MB) and candidate pairs examined
-// for the picture; the picture itself marks at most 20000 of them.
+// for the picture, which marks all it is given.
 constexpr std::size_t kMaxMarks = 2'000'000;
-constexpr long long kMaxPairs = 50'000'000;
+constexpr long long kMaxPairs = 2'000'000'000;
 
 void Fail(const std::string& message) { WriteBytes(stderr, "jwcut: " + message + "\n"); }
 
@@ -155,6 +155,8 @@ int Run(int argc, char** argv) {
     }
 
     if (opt.countOnly) return kDone;
+    // The bar of the cutting counts on the pieces the crossings will make.
+    if (terminal) terminal->Expect(counts.selected, counts.crossings);
     bool saved = run->RunOk(opt.curves, *status, output);
     clearProgress();
     if (!saved) {

@@ -79,8 +79,9 @@ root = ET.parse(sys.argv[1]).getroot()
 assert root.tag == ns + "svg", root.tag
 groups = [g for g in root.iter(ns + "g") if g.get("class") == "crossings"]
 assert len(groups) == 1, "one group of crossing marks"
-marks = groups[0].findall(ns + "circle")
-assert len(marks) == int(sys.argv[2]), f"{len(marks)} crossing marks, {sys.argv[2]} counted"
+# Each mark is a dot, "h0", in the group's paths.
+marks = sum(p.get("d").count("h0") for p in groups[0].findall(ns + "path"))
+assert marks == int(sys.argv[2]), f"{marks} crossing marks, {sys.argv[2]} counted"
 texts = "".join(t.text or "" for t in root.iter(ns + "text"))
 for word in ("洋室", "ソファ", "4,000", "算出交点数：10"):
     assert word in texts, word

@@ -1,0 +1,25 @@
+// How far a run has got, from the status texts the engine shows: a fraction
+// of the work that never goes back. The texts carry a position "(i／n)"
+// whose n can grow (the cutting appends its pieces to the lines it walks),
+// so the position alone would make a bar jump back. Here the cutting's total
+// is taken as the lines as read plus the pieces expected from the crossings
+// counted, and each stage of a display has its share of the bar.
+#pragma once
+
+#include <string>
+
+class TProgressEstimate {
+public:
+    // The counts of the run: the cutting appends about two pieces (one to
+    // each line) for each crossing.
+    void Expect(long long lines, long long crossings);
+    // A new display begins (after the counts were printed): back to 0.
+    void Restart() { shown_ = 0; }
+    // The fraction of the work done after this text, 0 to 1, never less than
+    // the one before it since the last Restart.
+    double Update(const std::u16string& text);
+
+private:
+    long long lines_ = 0, crossings_ = 0;
+    double shown_ = 0;
+};
