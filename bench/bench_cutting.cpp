@@ -135,6 +135,20 @@ std::vector<TInput> Inputs(bool quick) {
                           MakeHatching(jg, 300, 1);
                           MakeHatching(jg, 300, 2);
                       }});
+    // A detail of 300 + 300 lines in a square 1/1000 of the drawing's side,
+    // inside 100000 sparse segments, all shuffled.
+    inputs.push_back({"clustered-100000+300+300", [](TJGdata& jg) {
+                          MakeSparse(jg, 100000, 1);
+                          MakeDetail(jg, 300, 300, 100, 1);
+                          ShuffleLines(jg, 1);
+                      }});
+    // Many small parts of sizes 1/10000 to 1/100 of the drawing over sparse
+    // segments, shuffled.
+    inputs.push_back({"tiled-100000+2000", [](TJGdata& jg) {
+                          MakeSparse(jg, 100000, 1);
+                          MakeTiles(jg, 2000, 1);
+                          ShuffleLines(jg, 1);
+                      }});
     return inputs;
 }
 

@@ -42,7 +42,7 @@ class TLineOrder {
 public:
     TLineOrder(const std::vector<TJwwEntLine>& lines, int n, const TCutOptions& options)
         : n_(n), index_(lines, TTargetTest{&lines, options.curves}) {
-        if (n >= 2) index_.Lay(-1, n, options.tuning.cellsPerLine);
+        if (n >= 2) index_.Lay(-1, n, options.tuning);
     }
 
     bool Target(int i) const { return index_.Takes(i); }
@@ -150,7 +150,7 @@ struct TSpaceOrder {
         bigbuffer::ReserveAdvised(seg, tame);
         seg.resize(tame);
         for (std::size_t p = 0; p < tame; ++p) seg[p] = SegOf(lines[static_cast<std::size_t>(id[p])]);
-        index.Lay(-1, static_cast<int>(tame), options.tuning.cellsPerLine);
+        index.Lay(-1, static_cast<int>(tame), options.tuning);
     }
 
     // The pairs that position p meets first (see TPairs::kEachOnce).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "BigBuffer.h"
 
@@ -59,6 +60,12 @@ void TCutGrid::Reset(const TCutBox& extent, std::size_t cells) {
     active_ = 0;
     levelIndex_.assign(kLevels, -1);
     CoarseLevel(0);  // the fine level, always first
+}
+
+TCutBox TCutGrid::CellsBox(int cx0, int cy0, int cx1, int cy1) const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    return TCutBox{cx0 == 0 ? -inf : gx0_ + cx0 / sx_, cy0 == 0 ? -inf : gy0_ + cy0 / sy_,
+                   cx1 == nx_ - 1 ? inf : gx0_ + (cx1 + 1) / sx_, cy1 == ny_ - 1 ? inf : gy0_ + (cy1 + 1) / sy_};
 }
 
 int TCutGrid::LevelFor(const TCellRange& r) {

@@ -90,6 +90,12 @@ public:
     int FirstCell(const TCellRange& r) const { return r.cy0 * nx_ + r.cx0; }
 
     std::size_t CellCount() const { return static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_); }
+    int Columns() const { return nx_; }
+    int Rows() const { return ny_; }
+
+    // The points that fall into fine cells cx0..cx1 by cy0..cy1; the border
+    // cells reach to infinity, as everything beyond the extent falls in them.
+    TCutBox CellsBox(int cx0, int cy0, int cx1, int cy1) const;
 
 private:
     // Boxes at most this many cells wide or high, or covering at most this

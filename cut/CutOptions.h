@@ -16,6 +16,11 @@ struct TCutTuning {
     // grid's cells (so that neighbouring lines are tested one after another)
     // and on several threads; below it, in line order on one.
     int spatialCountMin = 20000;
+    // A fine cell holding more than this many entries, and more than
+    // zoneFactor times the average of the cells in use, is crowded; the
+    // lines within crowded areas get a finer grid of their own (a zone).
+    int zoneCrowded = 64;
+    int zoneFactor = 8;
 };
 
 struct TCutOptions {

@@ -110,7 +110,7 @@ private:
     // Indexes the lines after i; lines up to i are never examined again as
     // the later line of a pair.
     void Relayout(int i) {
-        index_.Lay(i, jg_.EntLineN, tuning_.cellsPerLine);
+        index_.Lay(i, jg_.EntLineN, tuning_);
         liveAtLayout_ = jg_.EntLineN - i;
     }
 

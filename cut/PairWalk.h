@@ -2,7 +2,7 @@
 // piece estimate, the cutting pass and the crossing marks all use.
 //
 // TPairIndex holds the widened boxes of a range of lines: the tame ones in the
-// spatial grid, the wild ones (coordinates beyond kTameLimit) in a sorted
+// spatial grid (TZonedGrid), the wild ones (coordinates beyond kTameLimit) in a sorted
 // list. TPairWalk asks it for one line's candidates and hands them, in
 // increasing order, to an action. A candidate is every line of the range
 // whose box shares a point with the line's box, and maybe a few more; no
@@ -17,6 +17,8 @@
 
 #include "CutGeometry.h"
 #include "CutGrid.h"
+#include "CutOptions.h"
+#include "ZonedGrid.h"
 
 namespace cutting {
 
@@ -42,47 +44,25 @@ class TPairIndex {
 public:
     TPairIndex(const std::vector<Rec>& recs, Take take) : recs_(recs), take_(take) {}
 
-    // Indexes the records j with from < j < to that take part, about
-    // cellsPerLine grid cells per tame one.
-    void Lay(int from, int to, double cellsPerLine) {
+    // Indexes the records j with from < j < to that take part.
+    void Lay(int from, int to, const TCutTuning& tuning) {
         wild_.clear();
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        TCutBox extent{inf, inf, -inf, -inf};
-        std::size_t n = 0;
-        for (int j = from + 1; j < to; ++j) {
-            if (!take_(j)) continue;
-            const TSeg s = Seg(j);
-            if (!Tame(s)) {
-                wild_.push_back(j);
-                continue;
-            }
-            const TCutBox b = Widened(s);
-            extent.x0 = std::min(extent.x0, b.x0);
-            extent.y0 = std::min(extent.y0, b.y0);
-            extent.x1 = std::max(extent.x1, b.x1);
-            extent.y1 = std::max(extent.y1, b.y1);
-            ++n;
-        }
-        if (n == 0) extent = TCutBox{0, 0, 0, 0};
-        grid_.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * cellsPerLine));
-        for (int j = from + 1; j < to; ++j) {
-            if (!take_(j)) continue;
-            const TSeg s = Seg(j);
-            if (Tame(s)) grid_.CountStatic(grid_.Cells(Widened(s)));
-        }
-        grid_.EndCount();
-        for (int j = from + 1; j < to; ++j) {
-            if (!take_(j)) continue;
-            const TSeg s = Seg(j);
-            if (Tame(s)) grid_.PlaceStatic(j, grid_.Cells(Widened(s)));
-        }
+        for (int j = from + 1; j < to; ++j)
+            if (take_(j) && !Tame(Seg(j))) wild_.push_back(j);
+        grid_.Lay(
+            [&](auto f) {
+                for (int j = from + 1; j < to; ++j)
+                    if (take_(j) && Tame(Seg(j))) f(j);
+            },
+            [&](int j) { return Widened(Seg(j)); },
+            TZonedGrid::TLayout{tuning.cellsPerLine, tuning.zoneCrowded, tuning.zoneFactor});
     }
 
     // Adds record k, numbered above every record indexed so far.
     void Add(int k) {
         const TSeg s = Seg(k);
         if (Tame(s))
-            grid_.Append(k, grid_.Cells(Widened(s)));
+            grid_.Append(k, Widened(s));
         else
             MarkWild(k);
     }
@@ -95,7 +75,7 @@ public:
         if (!Tame(now))
             MarkWild(j);
         else if (Tame(before) && !Inside(Widened(now), Widened(before)))
-            grid_.Extend(j, grid_.Cells(Widened(now)));
+            grid_.Extend(j, Widened(now));
     }
 
     // Hints for the walks of the next records: the newest entries of the
@@ -107,18 +87,18 @@ public:
             if (k >= count) return;
             const TSeg s = Seg(k);
             if (!Tame(s)) continue;
-            const TCellRange r = grid_.FineCells(Widened(s));
+            const TCellRange r = grid_.Top().FineCells(Widened(s));
             if (d == 0)
-                grid_.PrefetchEntries(r);
+                grid_.Top().PrefetchEntries(r);
             else
-                grid_.PrefetchHeads(r);
+                grid_.Top().PrefetchHeads(r);
         }
     }
 
     TSeg Seg(int j) const { return SegOf(recs_[static_cast<std::size_t>(j)]); }
     bool Takes(int j) const { return take_(j); }
     const std::vector<Rec>& Recs() const { return recs_; }
-    const TCutGrid& Grid() const { return grid_; }
+    const TZonedGrid& Grid() const { return grid_; }
     const std::vector<int>& Wild() const { return wild_; }
 
 private:
@@ -129,7 +109,7 @@ private:
 
     const std::vector<Rec>& recs_;
     Take take_;
-    TCutGrid grid_;
+    TZonedGrid grid_;
     std::vector<int> wild_;  // increasing
 };
 
@@ -167,9 +147,7 @@ public:
                 if (index.Takes(j) && !act(j)) return;
             return;
         }
-        const TCutBox box = Widened(line);
-        const TCellRange r = index.Grid().Cells(box);
-        Gather(index, r, box, lo, hi, pairs == TPairs::kEachOnce ? index.Grid().LevelIndex(r) : -1);
+        Gather(index, Widened(line), lo, hi, pairs);
         for (const int j : cand_) hint(j);
         for (const int j : cand_)
             if (!act(j)) return;
@@ -177,19 +155,17 @@ public:
 
 
 private:
-    // Fills cand_ with the sorted, distinct records listed in the cells of r
-    // (on the levels `own` selects, see TCutGrid::Collect) whose boxes
-    // overlap `box`, and the wild ones in (lo, hi). The boxes are read here,
-    // all records asked for at once, so that the memory serves them side by
-    // side.
+    // Fills cand_ with the sorted, distinct records listed in the cells that
+    // `box` touches (as `pairs` says) whose boxes overlap it, and the wild
+    // ones in (lo, hi). The boxes are read here, all records asked for at
+    // once, so that the memory serves them side by side.
     template <class Rec, class Take>
-    void Gather(const TPairIndex<Rec, Take>& index, const TCellRange& r, const TCutBox& box, int lo, int hi,
-                int own) {
+    void Gather(const TPairIndex<Rec, Take>& index, const TCutBox& box, int lo, int hi, TPairs pairs) {
         const std::vector<Rec>& recs = index.Recs();
         std::vector<int>& out = cand_;
         raw_.clear();
         out.clear();
-        index.Grid().Collect(r, lo, hi, raw_, own);
+        index.Grid().Collect(box, lo, hi, raw_, pairs == TPairs::kEachOnce);
         // A long line's box meets the same records in many cells: drop the
         // repeats before their boxes are read and sorted.
         if (raw_.size() > 64) {

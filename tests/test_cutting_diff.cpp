@@ -114,6 +114,31 @@ TEST(CuttingDiff, SparseAndGridDrawings) {
     }
 }
 
+// Zones: crowded cells made at the least excuse (two entries), so that the
+// tricky selections' lines are spread over zones within zones, and their
+// pieces and stretched lines cross the zones' borders.
+TEST(CuttingDiff, ZonesEverywhere) {
+    RunTricky(30001, kCases / 4, 10, 0, TCutTuning{.cellsPerLine = 4, .zoneCrowded = 2, .zoneFactor = 1});
+    RunTricky(40001, kCases / 4, 1e-6, 0,
+              TCutTuning{.cellsPerLine = 30, .relayoutSlack = -1000000000, .zoneCrowded = 2, .zoneFactor = 1});
+}
+
+// Dense details inside a large sparse drawing, in shuffled order: the
+// details get zones of their own with the default tuning.
+TEST(CuttingDiff, DetailsInALargeDrawing) {
+    const int n = JWCUT_SLOW_TESTS ? 3000 : 600;
+    for (int seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        CheckAgainstOracle([&](TJGdata& jg) {
+            MakeSparse(jg, n, seed);
+            MakeDetail(jg, 25, 25, 10, seed);
+            MakeTiles(jg, 12, seed);
+            ShuffleLines(jg, seed);
+            MakeTricky(jg, 50, seed, seed == 2, 1, 50000);
+        }, seed == 2);
+    }
+}
+
 // Long slanting lines, whose boxes cover most of the drawing: two hatched
 // areas whose lines cross each other, over short lines, walls and tricky
 // features.
@@ -142,7 +167,7 @@ TEST(CuttingDiff, CrossingsCountedInCellOrder) {
         make(fast);
         make(oracle);
         TRecordingStatus fs, os;
-        const TCutOptions options{curves, TCutTuning{.spatialCountMin = 0}};
+        const TCutOptions options{curves, TCutTuning{.spatialCountMin = 0, .zoneCrowded = 2, .zoneFactor = 1}};
         EXPECT_EQ(CountCrossings(fast, options, fs), OracleCountCrossings(oracle, curves, os));
         if (!os.texts.empty()) {
             ASSERT_FALSE(fs.texts.empty());
@@ -159,6 +184,12 @@ TEST(CuttingDiff, CrossingsCountedInCellOrder) {
         MakeGridDrawing(jg, 10, 10, 3);
     }, true);
     check([](TJGdata& jg) { MakeHatchedDrawing(jg, 3000, 4); }, false);
+    check([](TJGdata& jg) {
+        MakeSparse(jg, 3000, 5);
+        MakeDetail(jg, 30, 30, 10, 5);
+        MakeTiles(jg, 20, 5);
+        ShuffleLines(jg, 5);
+    }, false);
 }
 
 }  // namespace

@@ -77,6 +77,39 @@ void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed) {
     for (const L& l : lines) AddLine(jg, l.x1, l.y1, l.x2, l.y2, PlainAttr(rng));
 }
 
+void MakeDetail(TJGdata& jg, int h, int v, double side, std::uint64_t seed) {
+    TRng rng(seed);
+    const double ox = rng.Range(0, kSide - side), oy = rng.Range(0, kSide - side);
+    struct L { double x1, y1, x2, y2; };
+    std::vector<L> lines;
+    for (int k = 0; k < h; ++k) {
+        const double y = oy + (k + 0.5 + rng.Range(-0.3, 0.3)) * side / h;
+        lines.push_back({ox - rng.Range(0.01, 0.05) * side, y, ox + side * rng.Range(1.01, 1.05), y});
+    }
+    for (int k = 0; k < v; ++k) {
+        const double x = ox + (k + 0.5 + rng.Range(-0.3, 0.3)) * side / v;
+        lines.push_back({x, oy - rng.Range(0.01, 0.05) * side, x, oy + side * rng.Range(1.01, 1.05)});
+    }
+    for (std::size_t k = lines.size(); k > 1; --k)
+        std::swap(lines[k - 1], lines[static_cast<std::size_t>(rng.Below(static_cast<int>(k)))]);
+    for (const L& l : lines) AddLine(jg, l.x1, l.y1, l.x2, l.y2, PlainAttr(rng));
+}
+
+void MakeTiles(TJGdata& jg, int parts, std::uint64_t seed) {
+    TRng rng(seed);
+    for (int p = 0; p < parts; ++p) {
+        const double side = kSide * std::pow(10.0, rng.Range(-4, -2));
+        const int k = 5 + rng.Below(20);
+        MakeDetail(jg, k, k + rng.Below(5), side, rng.Next());
+    }
+}
+
+void ShuffleLines(TJGdata& jg, std::uint64_t seed) {
+    TRng rng(seed);
+    for (int k = jg.EntLineN; k > 1; --k)
+        std::swap(jg.EntLine[static_cast<std::size_t>(k - 1)], jg.EntLine[static_cast<std::size_t>(rng.Below(k))]);
+}
+
 void MakeHatching(TJGdata& jg, int k, std::uint64_t seed) {
     TRng rng(seed);
     // Lines y = x + c clipped to a square area somewhere in the drawing,

@@ -34,6 +34,18 @@ void MakeSparse(TJGdata& jg, int n, std::uint64_t seed, double crossings = 3.0);
 // spread with some jitter, in shuffled order: about h * v crossings.
 void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed);
 
+// A dense detail: h horizontal and v vertical lines across a square of the
+// given side somewhere in the drawing, in shuffled order (about h * v
+// crossings), as a detail drawn at full size beside a plan at a small scale.
+void MakeDetail(TJGdata& jg, int h, int v, double side, std::uint64_t seed);
+
+// `parts` small details of different sizes (sides from 1/10000 to 1/100 of
+// the drawing) scattered over it, each a few dozen lines.
+void MakeTiles(TJGdata& jg, int parts, std::uint64_t seed);
+
+// Puts the lines in a random order. Only for a model that holds lines alone.
+void ShuffleLines(TJGdata& jg, std::uint64_t seed);
+
 // About k parallel slanting lines 45 degrees to the axes across a square area
 // of the drawing, as hatching draws them: long lines whose boxes overlap.
 // Odd seeds give falling lines, even seeds rising ones.

@@ -1,0 +1,185 @@
+// The spatial index of the pair walk: a grid whose cell size follows the
+// drawing's density. A uniform grid sized for the whole drawing crowds a
+// small dense part (a detail at 1:1 beside a site plan at 1:500, a symbol
+// drawn small) into one or a few cells, and every line there would then read
+// all of their entries. So where fine cells are crowded far beyond the
+// drawing's average, the lines that lie wholly within that area get a zone:
+// a grid of their own with cells sized for them, and so on inside it.
+//
+// A line is listed in exactly one node of this tree (the deepest zone whose
+// area holds its box), except that a line whose box grew is listed again
+// where its new box belongs. A query visits every node whose area its box
+// meets; a node's area holds the boxes of all lines listed in it, so no
+// line whose box meets the query's is missed.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "CutGeometry.h"
+#include "CutGrid.h"
+
+namespace cutting {
+
+class TZonedGrid {
+public:
+    // How the grid is laid out (see TCutTuning).
+    struct TLayout {
+        double cellsPerLine;
+        int crowded;
+        int factor;
+    };
+
+    // Lays the grid out over the lines that each(f) calls f with (in
+    // increasing order; all tame), whose widened boxes boxOf gives.
+    template <class Each, class BoxOf>
+    void Lay(Each each, BoxOf boxOf, const TLayout& layout) {
+        LayNode(each, boxOf, layout, 0);
+        int order = 0;
+        Number(order);
+    }
+
+    // Adds a line numbered above every line listed so far.
+    void Append(int line, const TCutBox& box) {
+        TZonedGrid& n = NodeFor(box);
+        n.grid_.Append(line, n.grid_.Cells(box));
+    }
+    // Lists a line again, out of order, where its grown box now belongs.
+    void Extend(int line, const TCutBox& box) {
+        TZonedGrid& n = NodeFor(box);
+        n.grid_.Extend(line, n.grid_.Cells(box));
+    }
+
+    // Appends to out the listed lines e with lo < e < hi of every node whose
+    // area meets the box, unsorted and with repeats.
+    //
+    // With eachPairOnce, for the counts: the line whose box this is meets
+    // the lines of its own node as TCutGrid::Collect's `own` says, and all
+    // lines of the nodes after its own in the tree's order; the other side
+    // of each pair meets it.
+    void Collect(const TCutBox& box, int lo, int hi, std::vector<int>& out, bool eachPairOnce) const {
+        const TZonedGrid* own = eachPairOnce ? &NodeFor(box) : nullptr;
+        CollectFrom(box, lo, hi, out, own);
+    }
+
+    // The top node's grid (for hints ahead of queries).
+    const TCutGrid& Top() const { return grid_; }
+
+private:
+    // Zones are made at most this deep and this many to a node (the largest
+    // first).
+    static constexpr int kMaxDepth = 4;
+    static constexpr std::size_t kMaxZones = 16;
+
+    // The lines of a zone, as LayNode walks them (one type at every depth).
+    struct TIds {
+        const std::vector<int>* ids;
+        template <class F>
+        void operator()(F f) const {
+            for (const int j : *ids) f(j);
+        }
+    };
+
+    struct TZone {
+        TCutBox area;
+        std::unique_ptr<TZonedGrid> grid;
+    };
+
+    static bool Holds(const TCutBox& area, const TCutBox& b) { return Inside(b, area); }
+
+    // The zone of this node whose area holds the box, -1 if none.
+    int ZoneFor(const TCutBox& box) const {
+        for (std::size_t z = 0; z < zones_.size(); ++z)
+            if (Holds(zones_[z].area, box)) return static_cast<int>(z);
+        return -1;
+    }
+    const TZonedGrid& NodeFor(const TCutBox& box) const {
+        const TZonedGrid* n = this;
+        for (int z; (z = n->ZoneFor(box)) >= 0;) n = n->zones_[static_cast<std::size_t>(z)].grid.get();
+        return *n;
+    }
+    TZonedGrid& NodeFor(const TCutBox& box) {
+        return const_cast<TZonedGrid&>(static_cast<const TZonedGrid*>(this)->NodeFor(box));
+    }
+
+    void CollectFrom(const TCutBox& box, int lo, int hi, std::vector<int>& out, const TZonedGrid* own) const {
+        const TCellRange r = grid_.Cells(box);
+        if (own == nullptr)
+            grid_.Collect(r, lo, hi, out);
+        else if (own == this)
+            grid_.Collect(r, lo, hi, out, grid_.LevelIndex(r));
+        else if (order_ > own->order_)
+            grid_.Collect(r, -1, hi, out);
+        for (const TZone& z : zones_)
+            if (!Apart(z.area, box)) z.grid->CollectFrom(box, lo, hi, out, own);
+    }
+
+    void Number(int& order) {
+        order_ = order++;
+        for (TZone& z : zones_) z.grid->Number(order);
+    }
+
+    // The crowded areas of a grid laid out over the lines (see the .cpp).
+    std::vector<TCutBox> CrowdedAreas(const std::vector<std::uint32_t>& fineCount, const TLayout& layout) const;
+
+    template <class Each, class BoxOf>
+    void LayNode(Each each, BoxOf boxOf, const TLayout& layout, int depth) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        TCutBox extent{inf, inf, -inf, -inf};
+        std::size_t n = 0;
+        each([&](int j) {
+            const TCutBox b = boxOf(j);
+            extent.x0 = std::min(extent.x0, b.x0);
+            extent.y0 = std::min(extent.y0, b.y0);
+            extent.x1 = std::max(extent.x1, b.x1);
+            extent.y1 = std::max(extent.y1, b.y1);
+            ++n;
+        });
+        if (n == 0) extent = TCutBox{0, 0, 0, 0};
+        grid_.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * layout.cellsPerLine));
+        zones_.clear();
+
+        if (depth < kMaxDepth && n > static_cast<std::size_t>(layout.crowded) && grid_.CellCount() > 1) {
+            // Entries of the lines listed on the fine level, per fine cell.
+            std::vector<std::uint32_t> fineCount(grid_.CellCount(), 0);
+            const int nx = grid_.Columns();
+            each([&](int j) {
+                const TCellRange r = grid_.Cells(boxOf(j));
+                if (r.level != 0) return;
+                for (int cy = r.cy0; cy <= r.cy1; ++cy)
+                    for (int cx = r.cx0; cx <= r.cx1; ++cx)
+                        ++fineCount[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) +
+                                    static_cast<std::size_t>(cx)];
+            });
+            for (const TCutBox& area : CrowdedAreas(fineCount, layout))
+                zones_.push_back(TZone{area, std::make_unique<TZonedGrid>()});
+        }
+
+        std::vector<std::vector<int>> zoned(zones_.size());
+        each([&](int j) {
+            const TCutBox b = boxOf(j);
+            const int z = ZoneFor(b);
+            if (z >= 0)
+                zoned[static_cast<std::size_t>(z)].push_back(j);
+            else
+                grid_.CountStatic(grid_.Cells(b));
+        });
+        grid_.EndCount();
+        each([&](int j) {
+            const TCutBox b = boxOf(j);
+            if (ZoneFor(b) < 0) grid_.PlaceStatic(j, grid_.Cells(b));
+        });
+        for (std::size_t z = 0; z < zones_.size(); ++z)
+            zones_[z].grid->LayNode(TIds{&zoned[z]}, boxOf, layout, depth + 1);
+    }
+
+    TCutGrid grid_;
+    std::vector<TZone> zones_;
+    int order_ = 0;  // place in the tree, parents before their zones
+};
+
+}  // namespace cutting
