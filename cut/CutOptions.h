@@ -23,8 +23,17 @@ struct TCutTuning {
     int zoneFactor = 8;
 };
 
+// What the cutting pass's walks read, for tests and benchmarks: the grid
+// entries collected, and the candidates among them whose boxes meet.
+struct TCutStats {
+    unsigned long long entriesRead = 0;
+    unsigned long long candidates = 0;
+};
+
 struct TCutOptions {
     // Segments of curves take part too.
     bool curves = false;
     TCutTuning tuning{};
+    // Where the pass reports what its walks read; none when null.
+    TCutStats* stats = nullptr;
 };

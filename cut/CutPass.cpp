@@ -47,6 +47,7 @@ public:
         : jg_(jg),
           lines_(jg.EntLine),
           tuning_(options.tuning),
+          stats_(options.stats),
           n0_(jg.EntLineN),
           index_(jg.EntLine, TTargetTest{&jg.EntLine, options.curves}),
           kin_(jg.EntLineN),
@@ -76,6 +77,7 @@ public:
             index_.Prefetch(jg_.EntLineN, i + 1);
             Outer(i);
         }
+        if (stats_) *stats_ = walk_.Stats();
     }
 
 private:
@@ -265,6 +267,7 @@ private:
     TJGdata& jg_;
     std::vector<TJwwEntLine>& lines_;
     const TCutTuning tuning_;
+    TCutStats* const stats_;
     const int n0_;  // lines as read; the rest are pieces
     TPairIndex<TJwwEntLine, TTargetTest> index_;
     TPairWalk walk_;

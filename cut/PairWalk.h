@@ -166,6 +166,7 @@ private:
         raw_.clear();
         out.clear();
         index.Grid().Collect(box, lo, hi, raw_, pairs == TPairs::kEachOnce);
+        stats_.entriesRead += raw_.size();
         // A long line's box meets the same records in many cells: drop the
         // repeats before their boxes are read and sorted.
         if (raw_.size() > 64) {
@@ -193,6 +194,7 @@ private:
             kept += !Apart(box, Widened(index.Seg(e)));
         }
         out.resize(kept);
+        stats_.candidates += kept;
         const std::vector<int>& wild = index.Wild();
         for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
             out.push_back(*w);
@@ -209,6 +211,12 @@ private:
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
+public:
+    // Grid entries read by the walks so far, and the candidates among them.
+    const TCutStats& Stats() const { return stats_; }
+
+private:
+    TCutStats stats_;
     std::vector<int> raw_;
     // One bit per record, for a long walk: set for the records it met, and
     // all clear again when Gather returns.
