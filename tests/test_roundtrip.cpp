@@ -78,6 +78,7 @@ TEST_P(RoundTrip, WritesTheExpectedBytes) {
     EXPECT_EQ(again, expected) << FirstDifference(again, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::Values("cp932", "utf8", "utf16"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, RoundTrip, ::testing::Values("cp932", "utf8", "utf16"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
