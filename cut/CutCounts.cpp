@@ -22,7 +22,7 @@ constexpr const char16_t* kCrossingsHead = u"交点数算出中(";
 // A pair of target lines counts when it crosses and the point is not at an
 // end of both lines; a is the earlier line, as in the line-order loop. The
 // point is written when it counts.
-bool CountsAsCrossing(const TSeg& a, const TSeg& b, double& px, double& py) {
+JWCUT_HOT_INLINE bool CountsAsCrossing(const TSeg& a, const TSeg& b, double& px, double& py) {
     if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return false;
     if (!Finite(px, py)) return false;
     return !AtEnd(px, py, a) || !AtEnd(px, py, b);

@@ -9,6 +9,15 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
+// For the few small functions of the inner loops that the compiler would
+// otherwise call rather than inline (measured with cachegrind on
+// bench_cutting's hatched input).
+#if defined(__GNUC__)
+#define JWCUT_HOT_INLINE [[gnu::always_inline]] inline
+#else
+#define JWCUT_HOT_INLINE inline
+#endif
+
 namespace cutting {
 
 struct TSeg {

@@ -42,7 +42,7 @@ public:
     // The cells that a box touches. A coordinate outside the extent counts as
     // the border cell, and the mapping never decreases with the coordinate, so
     // two overlapping boxes always share a cell.
-    TCellRange Cells(const TCutBox& b) const {
+    JWCUT_HOT_INLINE TCellRange Cells(const TCutBox& b) const {
         TCellRange r = FineCells(b);
         const long long w = r.cx1 - r.cx0 + 1;
         const long long h = r.cy1 - r.cy0 + 1;
@@ -50,7 +50,7 @@ public:
         return r;
     }
     // The same cells without choosing a level (for hints and queries).
-    TCellRange FineCells(const TCutBox& b) const {
+    JWCUT_HOT_INLINE TCellRange FineCells(const TCutBox& b) const {
         return TCellRange{ColumnOf(b.x0), RowOf(b.y0), ColumnOf(b.x1), RowOf(b.y1), 0};
     }
 
@@ -146,11 +146,11 @@ private:
 
     // Clamped without branches; a coordinate that is not a number counts as
     // the first cell, as does everything below the extent.
-    int ColumnOf(double x) const {
+    JWCUT_HOT_INLINE int ColumnOf(double x) const {
         const double t = std::max(0.0, (x - gx0_) * sx_);
         return static_cast<int>(std::min(t, nx_ - 0.5));
     }
-    int RowOf(double y) const {
+    JWCUT_HOT_INLINE int RowOf(double y) const {
         const double t = std::max(0.0, (y - gy0_) * sy_);
         return static_cast<int>(std::min(t, ny_ - 0.5));
     }
