@@ -101,6 +101,11 @@ void TCutGrid::CountStatic(const TCellRange& r) {
     ForCells(v, r, [&](int c) { ++v.start[static_cast<std::size_t>(c)]; });
 }
 
+void TCutGrid::UncountStatic(const TCellRange& r) {
+    TLevel& v = Level(r.level);
+    ForCells(v, r, [&](int c) { --v.start[static_cast<std::size_t>(c)]; });
+}
+
 void TCutGrid::EndCount() {
     for (int k = 0; k < active_; ++k) {
         TLevel& v = levels_[static_cast<std::size_t>(k)];

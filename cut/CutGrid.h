@@ -57,6 +57,11 @@ public:
     // Bulk loading after Reset: CountStatic for each line, then PlaceStatic for
     // the same lines in increasing line order with the same ranges.
     void CountStatic(const TCellRange& r);
+    // Takes back a CountStatic of the same range (a line that goes elsewhere).
+    void UncountStatic(const TCellRange& r);
+    // Between the counts and EndCount: the entries counted in each fine cell
+    // on the fine level, cells numbered row by row (one more at the end).
+    const std::vector<std::uint32_t>& FineCounts() const { return levels_.front().start; }
     void EndCount();
     void PlaceStatic(int line, const TCellRange& r);
 

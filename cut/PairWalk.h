@@ -47,12 +47,19 @@ public:
     // Indexes the records j with from < j < to that take part.
     void Lay(int from, int to, const TCutTuning& tuning) {
         wild_.clear();
-        for (int j = from + 1; j < to; ++j)
-            if (take_(j) && !Tame(Seg(j))) wild_.push_back(j);
+        // The grid walks the lines several times; the first walk also picks
+        // out the wild ones, which it skips.
+        bool first = true;
         grid_.Lay(
             [&](auto f) {
-                for (int j = from + 1; j < to; ++j)
-                    if (take_(j) && Tame(Seg(j))) f(j);
+                for (int j = from + 1; j < to; ++j) {
+                    if (!take_(j)) continue;
+                    if (Tame(Seg(j)))
+                        f(j);
+                    else if (first)
+                        wild_.push_back(j);
+                }
+                first = false;
             },
             [&](int j) { return Widened(Seg(j)); },
             TZonedGrid::TLayout{tuning.cellsPerLine, tuning.zoneCrowded, tuning.zoneFactor});

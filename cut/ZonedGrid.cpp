@@ -22,10 +22,11 @@ bool Meet(const TCellRect& a, const TCellRect& b) {
 std::vector<TCutBox> TZonedGrid::CrowdedAreas(const std::vector<std::uint32_t>& fineCount,
                                               const TLayout& layout) const {
     const int nx = grid_.Columns(), ny = grid_.Rows();
+    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
     std::uint64_t sum = 0, used = 0;
-    for (const std::uint32_t c : fineCount) {
-        sum += c;
-        used += c > 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+        sum += fineCount[c];
+        used += fineCount[c] > 0;
     }
     if (used == 0) return {};
     const std::uint64_t limit = std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(layout.crowded, 0)),
@@ -38,7 +39,7 @@ std::vector<TCutBox> TZonedGrid::CrowdedAreas(const std::vector<std::uint32_t>& 
     // The crowded cells, joined with their crowded neighbours (the eight
     // around) into the rectangles that hold them.
     std::vector<TCellRect> rects;
-    std::vector<std::uint8_t> seen(fineCount.size(), 0);
+    std::vector<std::uint8_t> seen(cells, 0);
     std::vector<std::pair<int, int>> stack;
     for (int cy = 0; cy < ny; ++cy) {
         for (int cx = 0; cx < nx; ++cx) {
@@ -79,7 +80,6 @@ std::vector<TCutBox> TZonedGrid::CrowdedAreas(const std::vector<std::uint32_t>& 
                 }
     }
     // A zone as large as a good part of the grid is no finer than the grid.
-    const std::uint64_t cells = fineCount.size();
     std::erase_if(rects, [&](const TCellRect& r) {
         return 4 * static_cast<std::uint64_t>(r.cx1 - r.cx0 + 1) * static_cast<std::uint64_t>(r.cy1 - r.cy0 + 1) >
                cells;

@@ -142,36 +142,27 @@ private:
         if (n == 0) extent = TCutBox{0, 0, 0, 0};
         grid_.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * layout.cellsPerLine));
         zones_.clear();
-
-        if (depth < kMaxDepth && n > static_cast<std::size_t>(layout.crowded) && grid_.CellCount() > 1) {
-            // Entries of the lines listed on the fine level, per fine cell.
-            std::vector<std::uint32_t> fineCount(grid_.CellCount(), 0);
-            const int nx = grid_.Columns();
-            each([&](int j) {
-                const TCellRange r = grid_.Cells(boxOf(j));
-                if (r.level != 0) return;
-                for (int cy = r.cy0; cy <= r.cy1; ++cy)
-                    for (int cx = r.cx0; cx <= r.cx1; ++cx)
-                        ++fineCount[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) +
-                                    static_cast<std::size_t>(cx)];
-            });
-            for (const TCutBox& area : CrowdedAreas(fineCount, layout))
+        // Every line counted into this node's grid first: the fine level's
+        // counts then tell the crowded cells, and the lines that go to a zone
+        // are taken back out.
+        each([&](int j) { grid_.CountStatic(grid_.Cells(boxOf(j))); });
+        if (depth < kMaxDepth && n > static_cast<std::size_t>(layout.crowded) && grid_.CellCount() > 1)
+            for (const TCutBox& area : CrowdedAreas(grid_.FineCounts(), layout))
                 zones_.push_back(TZone{area, std::make_unique<TZonedGrid>()});
-        }
-
         std::vector<std::vector<int>> zoned(zones_.size());
-        each([&](int j) {
-            const TCutBox b = boxOf(j);
-            const int z = ZoneFor(b);
-            if (z >= 0)
+        if (!zones_.empty()) {
+            each([&](int j) {
+                const TCutBox b = boxOf(j);
+                const int z = ZoneFor(b);
+                if (z < 0) return;
                 zoned[static_cast<std::size_t>(z)].push_back(j);
-            else
-                grid_.CountStatic(grid_.Cells(b));
-        });
+                grid_.UncountStatic(grid_.Cells(b));
+            });
+        }
         grid_.EndCount();
         each([&](int j) {
             const TCutBox b = boxOf(j);
-            if (ZoneFor(b) < 0) grid_.PlaceStatic(j, grid_.Cells(b));
+            if (zones_.empty() || ZoneFor(b) < 0) grid_.PlaceStatic(j, grid_.Cells(b));
         });
         for (std::size_t z = 0; z < zones_.size(); ++z)
             zones_[z].grid->LayNode(TIds{&zoned[z]}, boxOf, layout, depth + 1);
