@@ -19,8 +19,7 @@ bool Meet(const TCellRect& a, const TCellRect& b) {
 
 }  // namespace
 
-std::vector<TCutBox> TZonedGrid::CrowdedAreas(const std::vector<std::uint32_t>& fineCount,
-                                              const TLayout& layout) const {
+void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TLayout& layout) {
     const int nx = grid_.Columns(), ny = grid_.Rows();
     const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
     std::uint64_t sum = 0, used = 0;
@@ -28,7 +27,7 @@ std::vector<TCutBox> TZonedGrid::CrowdedAreas(const std::vector<std::uint32_t>& 
         sum += fineCount[c];
         used += fineCount[c] > 0;
     }
-    if (used == 0) return {};
+    if (used == 0) return;
     const std::uint64_t limit = std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(layout.crowded, 0)),
                                                         static_cast<std::uint64_t>(std::max(layout.factor, 0)) *
                                                             ((sum + used - 1) / used));
@@ -88,9 +87,14 @@ std::vector<TCutBox> TZonedGrid::CrowdedAreas(const std::vector<std::uint32_t>& 
               [](const TCellRect& a, const TCellRect& b) { return a.entries > b.entries; });
     if (rects.size() > kMaxZones) rects.resize(kMaxZones);
 
-    std::vector<TCutBox> areas;
-    for (const TCellRect& r : rects) areas.push_back(grid_.CellsBox(r.cx0, r.cy0, r.cx1, r.cy1));
-    return areas;
+    if (rects.empty()) return;
+    zoneOfCell_.assign(cells, -1);
+    for (const TCellRect& r : rects) {
+        const auto z = static_cast<std::int16_t>(zones_.size());
+        zones_.push_back(TZone{grid_.CellsBox(r.cx0, r.cy0, r.cx1, r.cy1), std::make_unique<TZonedGrid>()});
+        for (int cy = r.cy0; cy <= r.cy1; ++cy)
+            for (int cx = r.cx0; cx <= r.cx1; ++cx) zoneOfCell_[at(cx, cy)] = z;
+    }
 }
 
 }  // namespace cutting

@@ -91,11 +91,15 @@ private:
 
     static bool Holds(const TCutBox& area, const TCutBox& b) { return Inside(b, area); }
 
-    // The zone of this node whose area holds the box, -1 if none.
-    int ZoneFor(const TCutBox& box) const {
-        for (std::size_t z = 0; z < zones_.size(); ++z)
-            if (Holds(zones_[z].area, box)) return static_cast<int>(z);
-        return -1;
+    // The zone of this node whose area holds the box, -1 if none: the zone
+    // of the box's first fine cell, if its area holds the whole box. Laying
+    // out and finding a line ask the same question, so a line is always
+    // found where it was put; and a line is put in a zone only when the
+    // zone's area holds its box, which is all that queries rely on.
+    JWCUT_HOT_INLINE int ZoneFor(const TCutBox& box) const {
+        if (zones_.empty()) return -1;
+        const int z = zoneOfCell_[static_cast<std::size_t>(grid_.FirstCell(grid_.FineCells(box)))];
+        return z >= 0 && Holds(zones_[static_cast<std::size_t>(z)].area, box) ? z : -1;
     }
     const TZonedGrid& NodeFor(const TCutBox& box) const {
         const TZonedGrid* n = this;
@@ -123,8 +127,9 @@ private:
         for (TZone& z : zones_) z.grid->Number(order);
     }
 
-    // The crowded areas of a grid laid out over the lines (see the .cpp).
-    std::vector<TCutBox> CrowdedAreas(const std::vector<std::uint32_t>& fineCount, const TLayout& layout) const;
+    // Makes the zones of the crowded areas of this node's grid, from the
+    // entries counted in each fine cell.
+    void MakeZones(const std::vector<std::uint32_t>& fineCount, const TLayout& layout);
 
     template <class Each, class BoxOf>
     void LayNode(Each each, BoxOf boxOf, const TLayout& layout, int depth) {
@@ -142,13 +147,13 @@ private:
         if (n == 0) extent = TCutBox{0, 0, 0, 0};
         grid_.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * layout.cellsPerLine));
         zones_.clear();
+        zoneOfCell_.clear();
         // Every line counted into this node's grid first: the fine level's
         // counts then tell the crowded cells, and the lines that go to a zone
         // are taken back out.
         each([&](int j) { grid_.CountStatic(grid_.Cells(boxOf(j))); });
         if (depth < kMaxDepth && n > static_cast<std::size_t>(layout.crowded) && grid_.CellCount() > 1)
-            for (const TCutBox& area : CrowdedAreas(grid_.FineCounts(), layout))
-                zones_.push_back(TZone{area, std::make_unique<TZonedGrid>()});
+            MakeZones(grid_.FineCounts(), layout);
         std::vector<std::vector<int>> zoned(zones_.size());
         if (!zones_.empty()) {
             each([&](int j) {
@@ -170,6 +175,9 @@ private:
 
     TCutGrid grid_;
     std::vector<TZone> zones_;
+    // The zone whose cells hold each fine cell, -1 for none; empty without
+    // zones.
+    std::vector<std::int16_t> zoneOfCell_;
     int order_ = 0;  // place in the tree, parents before their zones
 };
 
