@@ -28,12 +28,6 @@ JWCUT_HOT_INLINE bool CountsAsCrossing(const TSeg& a, const TSeg& b, double& px,
     return !AtEnd(px, py, a) || !AtEnd(px, py, b);
 }
 
-struct TTargetTest {
-    const std::vector<TJwwEntLine>* lines;
-    bool curves;
-    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
-};
-
 using TLineIndex = TPairIndex<TJwwEntLine, TTargetTest>;
 
 // The target lines in line order, indexed once, and the pairs that each line
@@ -108,26 +102,20 @@ struct TSpaceOrder {
     TPairIndex<TSeg, TEveryRecord> index{seg, TEveryRecord{}};
 
     TSpaceOrder(const std::vector<TJwwEntLine>& lines, int n, const TCutOptions& options) {
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        TCutBox extent{inf, inf, -inf, -inf};
-        std::size_t tame = 0;
+        TExtent extent;
         for (int i = 0; i < n; ++i) {
             const TJwwEntLine& l = lines[static_cast<std::size_t>(i)];
             if (!IsTargetLine(l, options.curves)) continue;
             const TSeg s = SegOf(l);
-            if (!Tame(s)) {
+            if (Tame(s))
+                extent.Add(Widened(s));
+            else
                 wild.push_back(i);
-                continue;
-            }
-            const TCutBox b = Widened(s);
-            extent = TCutBox{std::min(extent.x0, b.x0), std::min(extent.y0, b.y0), std::max(extent.x1, b.x1),
-                             std::max(extent.y1, b.y1)};
-            ++tame;
         }
-        if (tame == 0) extent = TCutBox{0, 0, 0, 0};
+        const std::size_t tame = extent.Count();
         // The same cells as the index laid over the copy below.
         TCutGrid cells;
-        cells.Reset(extent, static_cast<std::size_t>(static_cast<double>(tame) * options.tuning.cellsPerLine));
+        cells.Reset(extent.Box(), static_cast<std::size_t>(static_cast<double>(tame) * options.tuning.cellsPerLine));
 
         // Counting sort by first cell.
         std::vector<int> start(cells.CellCount() + 1, 0);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -56,6 +58,25 @@ inline bool Apart(const TCutBox& a, const TCutBox& b) {
     return static_cast<bool>(static_cast<int>(a.x0 > b.x1) | static_cast<int>(b.x0 > a.x1) |
                              static_cast<int>(a.y0 > b.y1) | static_cast<int>(b.y0 > a.y1));
 }
+
+// The smallest box that holds every box added; all zero while none was.
+class TExtent {
+public:
+    void Add(const TCutBox& b) {
+        box_.x0 = std::min(box_.x0, b.x0);
+        box_.y0 = std::min(box_.y0, b.y0);
+        box_.x1 = std::max(box_.x1, b.x1);
+        box_.y1 = std::max(box_.y1, b.y1);
+        ++count_;
+    }
+    TCutBox Box() const { return count_ == 0 ? TCutBox{0, 0, 0, 0} : box_; }
+    std::size_t Count() const { return count_; }
+
+private:
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    TCutBox box_{kInf, kInf, -kInf, -kInf};
+    std::size_t count_ = 0;
+};
 
 inline bool Inside(const TCutBox& a, const TCutBox& b) {
     return b.x0 <= a.x0 && b.y0 <= a.y0 && a.x1 <= b.x1 && a.y1 <= b.y1;

@@ -34,13 +34,6 @@ namespace {
 
 // ---- The cutting pass.
 
-// The target lines of the pass (a piece keeps its line's status).
-struct TTargetTest {
-    const std::vector<TJwwEntLine>* lines;
-    bool curves;
-    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
-};
-
 class TCutPass {
 public:
     TCutPass(TJGdata& jg, const TCutOptions& options)

@@ -1,9 +1,9 @@
 // Which later lines may cross a line: the one answer that the counts, the
 // piece estimate, the cutting pass and the crossing marks all use.
 //
-// TPairIndex holds the widened boxes of a range of lines: the tame ones in the
-// spatial grid (TZonedGrid), the wild ones (coordinates beyond kTameLimit) in a sorted
-// list. TPairWalk asks it for one line's candidates and hands them, in
+// TPairIndex holds the widened boxes of a range of lines: the tame ones in
+// the spatial grid (TZonedGrid), the wild ones (coordinates beyond
+// kTameLimit) in a sorted list. TPairWalk asks it for one line's candidates and hands them, in
 // increasing order, to an action. A candidate is every line of the range
 // whose box shares a point with the line's box, and maybe a few more; no
 // caller's result depends on which few, only the time does.
@@ -18,6 +18,7 @@
 #include "CutGeometry.h"
 #include "CutGrid.h"
 #include "CutOptions.h"
+#include "Cutting.h"
 #include "ZonedGrid.h"
 
 namespace cutting {
@@ -35,6 +36,14 @@ inline void PrefetchRecord([[maybe_unused]] const std::vector<Rec>& recs, [[mayb
 // Every record takes part (a copy that holds only target lines).
 struct TEveryRecord {
     bool operator()(int) const { return true; }
+};
+
+// The target lines of a line list take part (a piece keeps its line's
+// status, so the test holds for the pieces the pass appends too).
+struct TTargetTest {
+    const std::vector<TJwwEntLine>* lines;
+    bool curves;
+    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
 };
 
 // Rec: the records whose end points are indexed (TJwwEntLine or TSeg). Take:
@@ -160,6 +169,8 @@ public:
             if (!act(j)) return;
     }
 
+    // Grid entries read by the walks so far, and the candidates among them.
+    const TCutStats& Stats() const { return stats_; }
 
 private:
     // Fills cand_ with the sorted, distinct records listed in the cells that
@@ -218,11 +229,6 @@ private:
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
 
-public:
-    // Grid entries read by the walks so far, and the candidates among them.
-    const TCutStats& Stats() const { return stats_; }
-
-private:
     TCutStats stats_;
     std::vector<int> raw_;
     // One bit per record, for a long walk: set for the records it met, and

@@ -133,19 +133,10 @@ private:
 
     template <class Each, class BoxOf>
     void LayNode(Each each, BoxOf boxOf, const TLayout& layout, int depth) {
-        constexpr double inf = std::numeric_limits<double>::infinity();
-        TCutBox extent{inf, inf, -inf, -inf};
-        std::size_t n = 0;
-        each([&](int j) {
-            const TCutBox b = boxOf(j);
-            extent.x0 = std::min(extent.x0, b.x0);
-            extent.y0 = std::min(extent.y0, b.y0);
-            extent.x1 = std::max(extent.x1, b.x1);
-            extent.y1 = std::max(extent.y1, b.y1);
-            ++n;
-        });
-        if (n == 0) extent = TCutBox{0, 0, 0, 0};
-        grid_.Reset(extent, static_cast<std::size_t>(static_cast<double>(n) * layout.cellsPerLine));
+        TExtent extent;
+        each([&](int j) { extent.Add(boxOf(j)); });
+        const std::size_t n = extent.Count();
+        grid_.Reset(extent.Box(), static_cast<std::size_t>(static_cast<double>(n) * layout.cellsPerLine));
         zones_.clear();
         zoneOfCell_.clear();
         // Every line counted into this node's grid first: the fine level's
