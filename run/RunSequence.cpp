@@ -9,9 +9,8 @@ platform::ReadStatus TRunSequence::Open(const std::u16string& fn) {
     // A file of blanks only (NoRecord) is no selection the host wrote:
     // rewriting it would hand the host a delete command for whatever it
     // meant, so it does not count as read.
-    Status = Report.status;
     JG.S_Init();
-    return Status;
+    return Report.status;
 }
 
 TCounts TRunSequence::Count(bool curves, TStatusDisplay& status) {
@@ -30,7 +29,7 @@ bool TRunSequence::RunOk(bool curves, TStatusDisplay& status) {
 bool TRunSequence::RunOk(bool curves, TStatusDisplay& status, const std::u16string& saveAs) {
     // Never rewrite a file that was not read: the output would be "hd" with
     // nothing after it, and the host would delete the whole selection.
-    if (Status != platform::ReadStatus::Ok) return false;
+    if (Report.status != platform::ReadStatus::Ok) return false;
     CutAtCrossings(JG, curves, status);
     JG.SendMem(u"hd");
     JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);

@@ -30,7 +30,7 @@ public:
     bool RunOk(bool curves, TStatusDisplay& status, const std::u16string& saveAs);
 
     TJGdata JG;
+    // What the reader noticed; its status says whether the file was read.
     TJwwReadReport Report;
     std::u16string FileName;
-    platform::ReadStatus Status = platform::ReadStatus::Missing;
 };

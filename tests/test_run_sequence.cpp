@@ -66,7 +66,7 @@ TEST_F(RunSequenceTest, FilesNotReadAreNamedAndNeverRewritten) {
         const std::string before = existed ? Read(c.path) : std::string();
         TRunSequence run;
         EXPECT_EQ(run.Open(U16(c.path)), c.status);
-        EXPECT_EQ(run.Status, c.status);
+        EXPECT_EQ(run.Report.status, c.status);
         EXPECT_EQ(run.JG.EntN, 0);
         TTextSink status;
         EXPECT_EQ(run.Count(true, status).selected, 0);
