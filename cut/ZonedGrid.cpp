@@ -7,15 +7,10 @@ namespace cutting {
 
 namespace {
 
-// Fine cells cx0..cx1 by cy0..cy1, and the entries of the crowded ones.
+// Fine cells cx0..cx1 by cy0..cy1.
 struct TCellRect {
     int cx0, cy0, cx1, cy1;
-    std::uint64_t entries;
 };
-
-bool Meet(const TCellRect& a, const TCellRect& b) {
-    return a.cx0 <= b.cx1 && b.cx0 <= a.cx1 && a.cy0 <= b.cy1 && b.cy0 <= a.cy1;
-}
 
 }  // namespace
 
@@ -43,7 +38,7 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
     for (int cy = 0; cy < ny; ++cy) {
         for (int cx = 0; cx < nx; ++cx) {
             if (seen[at(cx, cy)] || fineCount[at(cx, cy)] <= limit) continue;
-            TCellRect r{cx, cy, cx, cy, 0};
+            TCellRect r{cx, cy, cx, cy};
             seen[at(cx, cy)] = 1;
             stack.assign(1, {cx, cy});
             while (!stack.empty()) {
@@ -53,7 +48,6 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
                 r.cy0 = std::min(r.cy0, y);
                 r.cx1 = std::max(r.cx1, x);
                 r.cy1 = std::max(r.cy1, y);
-                r.entries += fineCount[at(x, y)];
                 for (int v = std::max(0, y - 1); v <= std::min(ny - 1, y + 1); ++v)
                     for (int u = std::max(0, x - 1); u <= std::min(nx - 1, x + 1); ++u)
                         if (!seen[at(u, v)] && fineCount[at(u, v)] > limit) {
@@ -65,33 +59,63 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
         }
     }
     // Rectangles that meet become one, until none meet: a box then lies in
-    // one zone's area at most.
-    for (bool merged = true; merged;) {
+    // one zone's area at most. Each round paints every rectangle into the
+    // cells and joins those that paint a cell twice.
+    std::vector<std::int32_t> painted(cells);
+    std::vector<std::size_t> group(rects.size());
+    auto root = [&](std::size_t a) {
+        while (group[a] != a) a = group[a] = group[group[a]];
+        return a;
+    };
+    for (bool merged = true; merged && rects.size() > 1;) {
         merged = false;
-        for (std::size_t a = 0; a < rects.size() && !merged; ++a)
-            for (std::size_t b = a + 1; b < rects.size() && !merged; ++b)
-                if (Meet(rects[a], rects[b])) {
-                    rects[a] = TCellRect{std::min(rects[a].cx0, rects[b].cx0), std::min(rects[a].cy0, rects[b].cy0),
-                                         std::max(rects[a].cx1, rects[b].cx1), std::max(rects[a].cy1, rects[b].cy1),
-                                         rects[a].entries + rects[b].entries};
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
-                    merged = true;
+        std::fill(painted.begin(), painted.end(), -1);
+        group.resize(rects.size());
+        for (std::size_t a = 0; a < rects.size(); ++a) group[a] = a;
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            const TCellRect& r = rects[a];
+            for (int cy = r.cy0; cy <= r.cy1; ++cy)
+                for (int cx = r.cx0; cx <= r.cx1; ++cx) {
+                    std::int32_t& c = painted[at(cx, cy)];
+                    if (c < 0) {
+                        c = static_cast<std::int32_t>(a);
+                    } else if (root(static_cast<std::size_t>(c)) != root(a)) {
+                        group[root(a)] = root(static_cast<std::size_t>(c));
+                        merged = true;
+                    }
                 }
+        }
+        if (!merged) break;
+        // Each group becomes the rectangle that holds its members, in the
+        // order of their first member.
+        std::vector<TCellRect> joined;
+        std::vector<std::int32_t> firstOf(rects.size(), -1);
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            std::int32_t& g = firstOf[root(a)];
+            const TCellRect& r = rects[a];
+            if (g < 0) {
+                g = static_cast<std::int32_t>(joined.size());
+                joined.push_back(r);
+                continue;
+            }
+            TCellRect& j = joined[static_cast<std::size_t>(g)];
+            j = TCellRect{std::min(j.cx0, r.cx0), std::min(j.cy0, r.cy0), std::max(j.cx1, r.cx1),
+                          std::max(j.cy1, r.cy1)};
+        }
+        rects.swap(joined);
     }
     // A zone as large as a good part of the grid is no finer than the grid.
     std::erase_if(rects, [&](const TCellRect& r) {
         return 4 * static_cast<std::uint64_t>(r.cx1 - r.cx0 + 1) * static_cast<std::uint64_t>(r.cy1 - r.cy0 + 1) >
                cells;
     });
-    std::sort(rects.begin(), rects.end(),
-              [](const TCellRect& a, const TCellRect& b) { return a.entries > b.entries; });
-    if (rects.size() > kMaxZones) rects.resize(kMaxZones);
 
     if (rects.empty()) return;
     zoneOfCell_.assign(cells, -1);
     for (const TCellRect& r : rects) {
-        const auto z = static_cast<std::int16_t>(zones_.size());
-        zones_.push_back(TZone{grid_.CellsBox(r.cx0, r.cy0, r.cx1, r.cy1), std::make_unique<TZonedGrid>()});
+        const auto z = static_cast<std::int32_t>(zones_.size());
+        zones_.push_back(TZone{grid_.CellsBox(r.cx0, r.cy0, r.cx1, r.cy1), r.cx0, r.cy0, r.cx1, r.cy1,
+                               std::make_unique<TZonedGrid>()});
         for (int cy = r.cy0; cy <= r.cy1; ++cy)
             for (int cx = r.cx0; cx <= r.cx1; ++cx) zoneOfCell_[at(cx, cy)] = z;
     }

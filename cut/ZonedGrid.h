@@ -70,10 +70,8 @@ public:
     const TCutGrid& Top() const { return grid_; }
 
 private:
-    // Zones are made at most this deep and this many to a node (the largest
-    // first).
+    // Zones are made at most this deep.
     static constexpr int kMaxDepth = 4;
-    static constexpr std::size_t kMaxZones = 16;
 
     // The lines of a zone, as LayNode walks them (one type at every depth).
     struct TIds {
@@ -86,6 +84,7 @@ private:
 
     struct TZone {
         TCutBox area;
+        int cx0, cy0, cx1, cy1;  // its fine cells in the parent's grid
         std::unique_ptr<TZonedGrid> grid;
     };
 
@@ -118,8 +117,36 @@ private:
             grid_.Collect(r, lo, hi, out, grid_.LevelIndex(r));
         else if (order_ > own->order_)
             grid_.Collect(r, -1, hi, out);
-        for (const TZone& z : zones_)
-            if (!Apart(z.area, box)) z.grid->CollectFrom(box, lo, hi, out, own);
+        ForZonesMeeting(box, r, [&](const TZone& z) { z.grid->CollectFrom(box, lo, hi, out, own); });
+    }
+
+    // Calls f for every zone whose area meets the box, whose fine cells are r.
+    // A drawing of many small parts has many zones, so they are looked up
+    // through the cells of the box rather than tested one by one, unless the
+    // box covers more cells than there are zones. An area's edges and the
+    // cell of a coordinate are computed apart, and may round apart by a
+    // cell: the cells looked at reach one further each way, and the area
+    // itself decides.
+    template <class F>
+    void ForZonesMeeting(const TCutBox& box, const TCellRange& r, F f) const {
+        if (zones_.empty()) return;
+        const int x0 = std::max(r.cx0 - 1, 0), y0 = std::max(r.cy0 - 1, 0);
+        const int x1 = std::min(r.cx1 + 1, grid_.Columns() - 1), y1 = std::min(r.cy1 + 1, grid_.Rows() - 1);
+        if (static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1) > zones_.size()) {
+            for (const TZone& z : zones_)
+                if (!Apart(z.area, box)) f(z);
+            return;
+        }
+        for (int cy = y0; cy <= y1; ++cy) {
+            const std::int32_t* row = &zoneOfCell_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_.Columns())];
+            for (int cx = x0; cx <= x1; ++cx) {
+                if (row[cx] < 0) continue;
+                const TZone& z = zones_[static_cast<std::size_t>(row[cx])];
+                // A zone is a block of cells: visit it from its first cell
+                // among those looked at.
+                if (cx == std::max(x0, z.cx0) && cy == std::max(y0, z.cy0) && !Apart(z.area, box)) f(z);
+            }
+        }
     }
 
     void Number(int& order) {
@@ -168,7 +195,7 @@ private:
     std::vector<TZone> zones_;
     // The zone whose cells hold each fine cell, -1 for none; empty without
     // zones.
-    std::vector<std::int16_t> zoneOfCell_;
+    std::vector<std::int32_t> zoneOfCell_;
     int order_ = 0;  // place in the tree, parents before their zones
 };
 

@@ -278,21 +278,33 @@ TEST(Cutting, EndsWhereTheBareLoopNeverDid) {
 
 }  // namespace
 
-// A dense detail inside a large drawing: the walks of the pass read a few
-// grid entries per candidate (about 3 here), not the whole crowd of the
-// detail's cell (over 400 without zones, which the second check shows).
-TEST(CuttingIndex, ReadsFewEntriesPerCandidateInADenseDetail) {
-    auto ratio = [](const TCutTuning& tuning) {
-        TJGdata jg;
-        MakeSparse(jg, 20000, 3);
-        MakeDetail(jg, 120, 120, 20, 3);
-        ShuffleLines(jg, 3);
-        TCutStats stats;
-        TNullStatus quiet;
-        CutAtCrossings(jg, TCutOptions{false, tuning, &stats}, quiet);
-        EXPECT_GT(stats.candidates, 0u);
-        return static_cast<double>(stats.entriesRead) / static_cast<double>(stats.candidates);
+// Dense parts inside a large drawing: the walks of the pass read a few grid
+// entries per candidate (3 to 5 here), not the whole crowd of a part's cell.
+// Without zones the detail reads over 400 and the small parts over 30 (the
+// second check shows it fails then).
+TEST(CuttingIndex, ReadsFewEntriesPerCandidateInDenseParts) {
+    struct TDrawing {
+        const char* name;
+        void (*make)(TJGdata&);
     };
-    EXPECT_LT(ratio(TCutTuning{}), 8.0);
-    EXPECT_GT(ratio(TCutTuning{.zoneCrowded = 1 << 30}), 8.0);
+    const TDrawing drawings[] = {
+        {"one detail", [](TJGdata& jg) { MakeDetail(jg, 120, 120, 20, 3); }},
+        {"400 small parts", [](TJGdata& jg) { MakeTiles(jg, 400, 3); }},
+    };
+    for (const TDrawing& d : drawings) {
+        SCOPED_TRACE(d.name);
+        auto ratio = [&](const TCutTuning& tuning) {
+            TJGdata jg;
+            MakeSparse(jg, 20000, 3);
+            d.make(jg);
+            ShuffleLines(jg, 3);
+            TCutStats stats;
+            TNullStatus quiet;
+            CutAtCrossings(jg, TCutOptions{false, tuning, &stats}, quiet);
+            EXPECT_GT(stats.candidates, 0u);
+            return static_cast<double>(stats.entriesRead) / static_cast<double>(stats.candidates);
+        };
+        EXPECT_LT(ratio(TCutTuning{}), 8.0);
+        EXPECT_GT(ratio(TCutTuning{.zoneCrowded = 1 << 30}), 8.0);
+    }
 }
