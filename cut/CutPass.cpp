@@ -44,9 +44,8 @@ public:
           n0_(jg.EntLineN),
           index_(jg.EntLine, TTargetTest{&jg.EntLine, options.curves}),
           kin_(jg.EntLineN),
-          cutBefore_(static_cast<std::size_t>(jg.EntLineN), 0),
-          pairs_(static_cast<std::size_t>(jg.EntLineN)),
-          cuts_(jg.EntLine, kin_, 2 * static_cast<std::size_t>(jg.EntLineN)) {}
+          pairs_(jg.EntLineN),
+          cuts_(jg.EntLine, kin_, jg.EntLineN) {}
 
     void Run(TLoopStatus& progress) {
         if (jg_.EntLineN >= 2) {
@@ -58,6 +57,9 @@ public:
             bigbuffer::ReserveAdvised(lines_, room);
             bigbuffer::ReserveAdvised(jg_.EntNo, static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
             kin_.Reserve(pieces + 1000);
+            cuts_.Reserve(pieces + 1000);
+            // Most crossings cut both lines: about one pair per two pieces.
+            pairs_.Reserve(pieces / 2);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
@@ -156,8 +158,6 @@ private:
         const int oj = kj.origin;
         if (oj == oi_) return false;
 
-        const std::uint32_t lo = static_cast<std::uint32_t>(std::min(oi_, oj));
-        const std::uint32_t hi = static_cast<std::uint32_t>(std::max(oi_, oj));
         double px, py;
         // The pair's point, if it has one. A piece cut off because of the
         // other line starts at it.
@@ -185,7 +185,7 @@ private:
                 }
             }
         } else if (i >= n0_ || j >= n0_) {
-            if (const TPairPoints::TEntry* e = pairs_.Find(lo, hi)) {
+            if (const TPairPoints::TEntry* e = pairs_.Find(static_cast<std::uint32_t>(oi_), static_cast<std::uint32_t>(oj))) {
                 known = true;
                 px = e->px;
                 py = e->py;
@@ -197,13 +197,13 @@ private:
         } else {
             if (CrossPoint(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1)
                 return false;
-            pairs_.Add(lo, hi, px, py);
+            pairs_.Add(static_cast<std::uint32_t>(oi_), static_cast<std::uint32_t>(oj), px, py);
             if (i < n0_) stepPairs_.push_back(TStepPair{oj, px, py});
         }
         if (!Finite(px, py)) return false;
 
         bool changed = false;
-        if (!AtEnd(px, py, a_) && FirstCutThere(oi_, px, py)) {
+        if (!AtEnd(px, py, a_) && cuts_.FirstCutThere(oi_, a_, px, py, jg_.EntLineN)) {
             const double ex = a_.x2, ey = a_.y2;
             TJwwEntLine& li = lines_[static_cast<std::size_t>(i)];
             li.x2 = px;
@@ -215,7 +215,7 @@ private:
             aTame_ = Tame(a_);
             changed = true;
         }
-        if (!AtEnd(px, py, b) && FirstCutThere(oj, px, py)) {
+        if (!AtEnd(px, py, b) && cuts_.FirstCutThere(oj, b, px, py, jg_.EntLineN)) {
             TJwwEntLine& lj = lines_[uj];
             lj.x2 = px;
             lj.y2 = py;
@@ -224,15 +224,6 @@ private:
             index_.Moved(j, b, TSeg{b.x1, b.y1, px, py});
         }
         return changed;
-    }
-
-    // True, and remembered, when original line o was not cut at (px, py)
-    // before; the cut appends the next piece.
-    bool FirstCutThere(int o, double px, double py) {
-        std::uint8_t& before = cutBefore_[static_cast<std::size_t>(o)];
-        if (cuts_.CheckAndAdd(o, px, py, jg_.EntLineN, before != 0)) return false;
-        before = 1;
-        return true;
     }
 
     // Appends the piece (px, py)-(ex, ey) of line `parent`, cut off at the
@@ -265,7 +256,6 @@ private:
     TPairIndex<TJwwEntLine, TTargetTest> index_;
     TPairWalk walk_;
     TKinTable kin_;
-    std::vector<std::uint8_t> cutBefore_;  // per original line
     int liveAtLayout_ = 0;
     TPairPoints pairs_;
     TCutPoints cuts_;

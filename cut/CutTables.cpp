@@ -1,7 +1,10 @@
 #include "CutTables.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "BigBuffer.h"
 
@@ -40,16 +43,17 @@ void TKinTable::Reserve(std::size_t pieces) { bigbuffer::ReserveAdvised(pieces_,
 
 // ---- TPairPoints
 
-TPairPoints::TPairPoints(std::size_t expected) {
-    bigbuffer::AssignAdvised(slots_, TableSize(expected), TEntry{kFree, 0, 0, 0});
-    mask_ = slots_.size() - 1;
+TPairPoints::TPairPoints(int n0) : partners_(static_cast<std::size_t>(std::max(n0, 0)), 0) { Rehash(TableSize(0)); }
+
+void TPairPoints::Reserve(std::size_t pairs) {
+    if (TableSize(pairs) > slots_.size()) Rehash(TableSize(pairs));
 }
 
 std::size_t TPairPoints::Home(std::uint32_t a, std::uint32_t b) const {
     return static_cast<std::size_t>(Mix((std::uint64_t{a} << 32) | b)) & mask_;
 }
 
-const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) const {
+const TPairPoints::TEntry* TPairPoints::FindInTable(std::uint32_t a, std::uint32_t b) const {
     for (std::size_t p = Home(a, b);; p = (p + 1) & mask_) {
         const TEntry& e = slots_[p];
         if (e.a == kFree) return nullptr;
@@ -58,16 +62,19 @@ const TPairPoints::TEntry* TPairPoints::Find(std::uint32_t a, std::uint32_t b) c
 }
 
 void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
-    if (Crowded(used_, slots_.size())) Grow();
+    partners_[a] |= Bit(b);
+    partners_[b] |= Bit(a);
+    if (a > b) std::swap(a, b);
+    if (Crowded(used_, slots_.size())) Rehash(slots_.size() * 2);
     std::size_t p = Home(a, b);
     while (slots_[p].a != kFree) p = (p + 1) & mask_;
     slots_[p] = TEntry{a, b, px, py};
     ++used_;
 }
 
-void TPairPoints::Grow() {
+void TPairPoints::Rehash(std::size_t slots) {
     std::vector<TEntry> old;
-    bigbuffer::AssignAdvised(old, slots_.size() * 2, TEntry{kFree, 0, 0, 0});
+    bigbuffer::AssignAdvised(old, slots, TEntry{kFree, 0, 0, 0});
     old.swap(slots_);
     mask_ = slots_.size() - 1;
     for (const TEntry& e : old) {
@@ -80,17 +87,47 @@ void TPairPoints::Grow() {
 
 // ---- TCutPoints
 
-TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& kin, std::size_t expected)
-    : lines_(lines), kin_(kin) {
-    bigbuffer::AssignAdvised(slots_, TableSize(expected), std::uint64_t{0});
+TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& kin, int n0)
+    : lines_(lines), kin_(kin), n0_(n0), origins_(static_cast<std::size_t>(std::max(n0, 0))) {
+    bigbuffer::AssignAdvised(slots_, TableSize(0), std::uint64_t{0});
     mask_ = slots_.size() - 1;
+}
+
+void TCutPoints::Reserve(std::size_t pieces) { bigbuffer::ReserveAdvised(older_, pieces); }
+
+bool TCutPoints::StrictlyInside(std::uint8_t axis, const cutting::TSeg& s, double px, double py) {
+    const double u = axis == kAlongX ? px : py;
+    const double u1 = axis == kAlongX ? s.x1 : s.y1;
+    const double u2 = axis == kAlongX ? s.x2 : s.y2;
+    return (u1 < u && u < u2) || (u2 < u && u < u1);
+}
+
+bool TCutPoints::FirstCutThere(int o, const cutting::TSeg& piece, double px, double py, int newPiece) {
+    TOrigin& origin = origins_[static_cast<std::size_t>(o)];
+    if (origin.state != kIrregular) {
+        // The first cut finds the original line whole: its axis is the one
+        // its pieces are ordered along.
+        if (origin.state == kUncut)
+            origin.state = std::fabs(piece.x2 - piece.x1) >= std::fabs(piece.y2 - piece.y1) ? kAlongX : kAlongY;
+        if (!StrictlyInside(origin.state, piece, px, py)) {
+            origin.state = kIrregular;
+            for (int k = origin.newest; k >= 0; k = older_[static_cast<std::size_t>(k - n0_)]) {
+                const TJwwEntLine& l = lines_[static_cast<std::size_t>(k)];
+                CheckAndAdd(o, l.x1, l.y1, k, false);
+            }
+        }
+    }
+    if (origin.state == kIrregular && CheckAndAdd(o, px, py, newPiece, true)) return false;
+    older_.push_back(origin.newest);
+    origin.newest = newPiece;
+    return true;
 }
 
 std::uint64_t TCutPoints::Hash(int o, double px, double py) {
     return Mix(Mix(Bits(px) ^ static_cast<std::uint32_t>(o)) ^ Bits(py));
 }
 
-bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBefore) {
+bool TCutPoints::CheckAndAdd(int o, double px, double py, int newPiece, bool search) {
     if (Crowded(used_, slots_.size())) Grow();
     // The slot's place comes from the tag alone, so growing needs no lines.
     const std::uint64_t tag = Hash(o, px, py) >> 32;
@@ -98,14 +135,14 @@ bool TCutPoints::CheckAndAdd(int o, double px, double py, int piece, bool seenBe
     for (;; p = (p + 1) & mask_) {
         const std::uint64_t s = slots_[p];
         if (s == 0) break;
-        if (seenBefore && (s >> 32) == tag) {
+        if (search && (s >> 32) == tag) {
             const std::size_t k = static_cast<std::size_t>(s & 0xffffffffu) - 1;
             const TJwwEntLine& l = lines_[k];
             if (kin_.Of(static_cast<int>(k)).origin == o && l.x1 == px && l.y1 == py)
                 return true;
         }
     }
-    slots_[p] = (tag << 32) | (static_cast<std::uint64_t>(piece) + 1);
+    slots_[p] = (tag << 32) | (static_cast<std::uint64_t>(newPiece) + 1);
     ++used_;
     return false;
 }

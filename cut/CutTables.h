@@ -6,13 +6,17 @@
 //                 was cut. Every cut appends exactly one piece, which starts at
 //                 the cut point and keeps that start for good, so the table
 //                 only holds piece numbers and reads the rest from the lines.
-// Both are open-addressing hash tables with linear probing.
+// Both are asked on every crossing, so each answers most questions without a
+// look into a large table: TPairPoints from a word of bits per original line
+// that its step keeps at hand, TCutPoints from the order of the pieces along
+// the line. Their tables are open-addressing hash tables with linear probing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "CutGeometry.h"
 #include "JwwGaibu.h"
 
 // Where a line of the cutting pass comes from: the line as read that it is a
@@ -54,17 +58,33 @@ public:
         double px, py;
     };
 
-    explicit TPairPoints(std::size_t expected = 0);
-    // The point of the pair, or null when none is known yet.
-    const TEntry* Find(std::uint32_t a, std::uint32_t b) const;
+    // n0: the original lines.
+    explicit TPairPoints(int n0);
+    // Makes room for about this many pairs, so that the table is not copied
+    // as it fills.
+    void Reserve(std::size_t pairs);
+    // The point of the pair (a, b) (either order), or null when none is known
+    // yet. Original line a's word of bits answers most misses, so the line
+    // whose step asks should come first.
+    JWCUT_HOT_INLINE const TEntry* Find(std::uint32_t a, std::uint32_t b) const {
+        if ((partners_[a] & Bit(b)) == 0) return nullptr;
+        return FindInTable(std::min(a, b), std::max(a, b));
+    }
     // Records the point of a pair that has none yet.
     void Add(std::uint32_t a, std::uint32_t b, double px, double py);
     std::size_t Size() const { return used_; }
 
 private:
     static constexpr std::uint32_t kFree = 0xffffffffu;
+    // Each original line has a word with a bit set for each of its partners
+    // (a few partners share a bit): a clear bit means no point.
+    static std::uint64_t Bit(std::uint32_t line) {
+        return std::uint64_t{1} << ((line * 0x9e3779b97f4a7c15ULL) >> 58);
+    }
+    const TEntry* FindInTable(std::uint32_t a, std::uint32_t b) const;
     std::size_t Home(std::uint32_t a, std::uint32_t b) const;
-    void Grow();
+    void Rehash(std::size_t slots);
+    std::vector<std::uint64_t> partners_;
     // The entries themselves sit in the slots, so that a lookup reads one
     // place in memory rather than a slot and then its entry.
     std::vector<TEntry> slots_;
@@ -72,21 +92,45 @@ private:
     std::size_t mask_ = 0;
 };
 
+// While every cut of an original line falls strictly inside the piece it
+// cuts, along the line's longer axis, its pieces cover stretches of that axis
+// that share no inner point, so a point strictly inside a piece starts no
+// other piece and needs no look-up. The first cut that breaks this (a stretch
+// beyond the piece, a piece of no length along the axis) makes the line
+// irregular: from then on its cut points, the earlier ones too, are kept in a
+// table.
 class TCutPoints {
 public:
-    // lines: the line list; kin: where each of its lines comes from.
-    TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& kin, std::size_t expected = 0);
-    // True when a piece of original line o already starts at (px, py), that is
-    // when o was cut there before. Otherwise records that piece `piece`, about
-    // to be appended from (px, py), belongs to o, and answers false.
-    // seenBefore false promises that o was never cut, which skips the search.
-    bool CheckAndAdd(int o, double px, double py, int piece, bool seenBefore);
+    // lines: the line list; kin: where each of its lines comes from; the
+    // first n0 lines are the original ones.
+    TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& kin, int n0);
+    void Reserve(std::size_t pieces);
+    // True, and remembered, when no piece of original line o starts at
+    // (px, py) yet, that is when o was not cut there before. `piece` is the
+    // line being cut (as it is now), newPiece the number of the piece that
+    // the cut appends, which starts at (px, py).
+    bool FirstCutThere(int o, const cutting::TSeg& piece, double px, double py, int newPiece);
 
 private:
+    enum : std::uint8_t { kUncut, kAlongX, kAlongY, kIrregular };
+    struct TOrigin {
+        std::int32_t newest = -1;  // its newest piece
+        std::uint8_t state = kUncut;
+    };
+    static bool StrictlyInside(std::uint8_t axis, const cutting::TSeg& s, double px, double py);
+    // Whether a piece of o starts at (px, py), from the table; otherwise
+    // records newPiece there.
+    bool CheckAndAdd(int o, double px, double py, int newPiece, bool search);
     static std::uint64_t Hash(int o, double px, double py);
     void Grow();
+
     const std::vector<TJwwEntLine>& lines_;
     const TKinTable& kin_;
+    const int n0_;
+    std::vector<TOrigin> origins_;
+    // Per piece, the piece of the same original line appended before it
+    // (-1 for its first): an irregular line's points are found through it.
+    std::vector<std::int32_t> older_;
     // (hash high half << 32) | (piece + 1); 0 when free.
     std::vector<std::uint64_t> slots_;
     std::size_t used_ = 0;
