@@ -30,11 +30,15 @@ struct TJwwEntAttr {
     int Attr = 0;
 };
 
-struct TJwwEntLine {
+// One cache line each: the cutting pass reads the end points of lines in no
+// spatial order, and a record that straddled two lines (as the heap places
+// large arrays) would cost two misses where one does.
+struct alignas(64) TJwwEntLine {
     TJwwEntAttr att;
     int CrvNo = 0;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
+static_assert(sizeof(TJwwEntLine) == 64);
 
 struct TJwwEntCircle {
     TJwwEntAttr att;
