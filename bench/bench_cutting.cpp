@@ -5,6 +5,8 @@
 //
 //   bench_cutting            the full table (a few minutes)
 //   bench_cutting --quick    small sizes only
+//   bench_cutting --input NAME
+//                            one input of either table, ours and the peers
 //   bench_cutting --list     the names of the full table's inputs
 //   bench_cutting --write NAME FILE
 //                            writes that input's segments as an exchange file
@@ -13,10 +15,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "CuttingInputs.h"
 #include "CuttingOracle.h"
 #include "CuttingPeers.h"
 #include "Cutting.h"
@@ -27,10 +31,7 @@ namespace {
 using bench::Clock;
 using bench::Since;
 
-struct TInput {
-    std::string name;
-    std::function<void(TJGdata&)> make;
-};
+using TInput = TBenchInput;
 
 // What one child measured; seconds < 0 means not run.
 struct TRun {
@@ -115,77 +116,49 @@ TRun Oracle(const TInput& in) {
 }
 
 void PrintOurs(const TInput& in, const TRun& r) {
-    std::printf("%-22s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f %9.3f %9.3f\n", in.name.c_str(),
+    std::printf("%-24s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f %9.3f %9.3f\n", in.name.c_str(),
                 r.linesIn, r.crossings,
                 r.linesIn ? 2.0 * static_cast<double>(r.crossings) / static_cast<double>(r.linesIn) : 0.0,
                 r.linesOut, r.count, r.cut, r.count + r.cut, static_cast<double>(r.peakKb) / 1024, r.cutOnRead,
                 r.cut - r.cutOnRead);
 }
 
-// The inputs of the table; a name has no blanks, so that scripts can pass it.
-std::vector<TInput> Inputs(bool quick) {
-    std::vector<TInput> inputs;
-    for (int n : quick ? std::vector<int>{10000, 100000} : std::vector<int>{10000, 100000, 1000000})
-        inputs.push_back({"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }});
-    const int g = quick ? 300 : 1000;
-    inputs.push_back({"grid-" + std::to_string(g) + "+" + std::to_string(g),
-                      [g](TJGdata& jg) { MakeGridDrawing(jg, g, g, 1); }});
-    inputs.push_back({"hatched-100000+2x300", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeHatching(jg, 300, 1);
-                          MakeHatching(jg, 300, 2);
-                      }});
-    // A detail of 300 + 300 lines in a square 1/1000 of the drawing's side,
-    // inside 100000 sparse segments, all shuffled.
-    inputs.push_back({"clustered-100000+300+300", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeDetail(jg, 300, 300, 100, 1);
-                          ShuffleLines(jg, 1);
-                      }});
-    // Many small parts of sizes 1/10000 to 1/100 of the drawing over sparse
-    // segments, shuffled.
-    inputs.push_back({"tiled-100000+2000", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeTiles(jg, 2000, 1);
-                          ShuffleLines(jg, 1);
-                      }});
-    return inputs;
-}
-
-int WriteInput(const std::string& name, const char* file) {
-    for (const TInput& in : Inputs(false)) {
-        if (in.name != name) continue;
-        TJGdata jg;
-        in.make(jg);
-        std::FILE* f = std::fopen(file, "wb");
-        if (!f) return 1;
-        for (int k = 0; k < jg.EntLineN; ++k) {
-            const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
-            std::fprintf(f, " %.17g %.17g %.17g %.17g\r\n", l.x1, l.y1, l.x2, l.y2);
-        }
-        return std::fclose(f) == 0 ? 0 : 1;
-    }
-    std::fprintf(stderr, "no input named %s\n", name.c_str());
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) return WriteInput(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        const std::optional<TInput> in = FindCuttingInput(argv[2]);
+        if (!in) {
+            std::fprintf(stderr, "no input named %s\n", argv[2]);
+            return 2;
+        }
+        return WriteCuttingInput(*in, argv[3]) ? 0 : 1;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-        for (const TInput& in : Inputs(false)) std::printf("%s\n", in.name.c_str());
+        for (const TInput& in : CuttingInputs(false)) std::printf("%s\n", in.name.c_str());
         return 0;
     }
+    std::vector<TInput> inputs;
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const std::vector<TInput> inputs = Inputs(quick);
+    const bool single = argc == 3 && std::strcmp(argv[1], "--input") == 0;
+    if (single) {
+        const std::optional<TInput> in = FindCuttingInput(argv[2]);
+        if (!in) {
+            std::fprintf(stderr, "no input named %s\n", argv[2]);
+            return 2;
+        }
+        inputs.push_back(*in);
+    } else {
+        inputs = CuttingInputs(quick);
+    }
 
     std::printf("Sparse: segments of one length and random direction, each crossing 3 others on\n"
-                "average (crossings ~ 1.5 n). Grid: long horizontal and vertical lines across the\n"
+                "average (crossings ~ 1.5 n); -spatial: the same segments in the order of a\n"
+                "curve through the drawing. Grid: long horizontal and vertical lines across the\n"
                 "whole drawing, shuffled. Hatched: sparse segments under two areas of long\n"
                 "slanting hatch lines. Times in seconds; peak = the child process's peak RSS.\n"
                 "The cut splits into the outer steps of the lines as read and of the pieces.\n\n");
-    std::printf("%-22s %9s %9s %5s %10s %9s %9s %9s %8s %9s %9s\n", "input", "lines", "crossings", "x/seg",
+    std::printf("%-24s %9s %9s %5s %10s %9s %9s %9s %8s %9s %9s\n", "input", "lines", "crossings", "x/seg",
                 "lines out", "count", "cut", "count+cut", "peak MB", "cut read", "cut piece");
     std::vector<TRun> ours;
     for (const TInput& in : inputs) {
@@ -193,27 +166,29 @@ int main(int argc, char** argv) {
         PrintOurs(in, ours.back());
     }
 
-    std::printf("\nThe quadratic loops (the tests' oracle) against ours on the same input:\n");
-    std::printf("%-22s %9s %9s %9s %9s %12s %12s\n", "input", "count", "cut", "ours", "ours cut", "ratio total",
-                "ratio cut");
-    for (int n : quick ? std::vector<int>{5000} : std::vector<int>{10000, 20000}) {
-        const TInput in{"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
-        const TRun o = Oracle(in);
-        const TRun f = Ours(in);
-        std::printf("%-22s %9.3f %9.3f %9.4f %9.4f %11.0fx %11.0fx%s\n", in.name.c_str(), o.count, o.cut,
-                    f.count + f.cut, f.cut, (o.count + o.cut) / (f.count + f.cut), o.cut / f.cut,
-                    o.linesOut == f.linesOut && o.crossings == f.crossings ? "" : "  (results differ!)");
+    if (!single) {
+        std::printf("\nThe quadratic loops (the tests' oracle) against ours on the same input:\n");
+        std::printf("%-24s %9s %9s %9s %9s %12s %12s\n", "input", "count", "cut", "ours", "ours cut",
+                    "ratio total", "ratio cut");
+        for (int n : quick ? std::vector<int>{5000} : std::vector<int>{10000, 20000}) {
+            const TInput in{"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
+            const TRun o = Oracle(in);
+            const TRun f = Ours(in);
+            std::printf("%-24s %9.3f %9.3f %9.4f %9.4f %11.0fx %11.0fx%s\n", in.name.c_str(), o.count, o.cut,
+                        f.count + f.cut, f.cut, (o.count + o.cut) / (f.count + f.cut), o.cut / f.cut,
+                        o.linesOut == f.linesOut && o.crossings == f.crossings ? "" : "  (results differ!)");
+        }
     }
 
 #if JWCUT_PEER_GEOS || JWCUT_PEER_BOOST
     std::printf("\nOther libraries noding the same segments (input already built), against our\n"
                 "cutting pass and against our count + cut:\n");
-    std::printf("%-22s %-16s %9s %10s %9s %12s %14s %8s\n", "input", "library", "seconds", "crossings", "ours cut",
+    std::printf("%-24s %-16s %9s %10s %9s %12s %14s %8s\n", "input", "library", "seconds", "crossings", "ours cut",
                 "ratio cut", "ratio count+cut", "peak MB");
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         const TInput& in = inputs[k];
         auto row = [&](const char* lib, const TRun& p) {
-            std::printf("%-22s %-16s %9.3f %10lld %9.3f %11.1fx %13.1fx %8.0f\n", in.name.c_str(), lib, p.cut,
+            std::printf("%-24s %-16s %9.3f %10lld %9.3f %11.1fx %13.1fx %8.0f\n", in.name.c_str(), lib, p.cut,
                         p.crossings, ours[k].cut, p.cut / ours[k].cut, p.cut / (ours[k].count + ours[k].cut),
                         static_cast<double>(p.peakKb) / 1024);
         };
