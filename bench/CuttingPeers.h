@@ -10,16 +10,25 @@ struct TPeerSegment {
 };
 
 struct TPeerResult {
-    double seconds = 0;  // the noding alone, input already in the library's form
+    double seconds = 0;  // the work alone, input already in the library's form
     long long crossings = 0;
+    long long lines = 0;  // segments out, cut and uncut; 0 where no pieces were made
 };
 
 #if JWCUT_PEER_GEOS
-// GEOS: MCIndexNoder with an IntersectionAdder.
+// GEOS: MCIndexNoder with an IntersectionAdder, then the noded substrings.
+// Crossings are the adder's interior intersections: pairs that meet other
+// than at an end of both.
 TPeerResult NodeWithGeos(const std::vector<TPeerSegment>& segments);
 #endif
 #if JWCUT_PEER_BOOST
-// Boost.Geometry: an R-tree of the segments (bulk loaded), then for each
-// segment the later segments whose boxes meet its box, each intersected.
-TPeerResult NodeWithBoost(const std::vector<TPeerSegment>& segments);
+// Boost.Geometry: an R-tree of the segments' boxes (bulk loaded), then for
+// each segment the later segments whose boxes meet its box, each
+// intersected. Crossings are the pairs that meet other than at an end of
+// both, as GEOS counts them.
+TPeerResult FindWithBoost(const std::vector<TPeerSegment>& segments);
+// The same, and then the pieces: each segment's split points sorted along
+// it, repeats and its ends dropped, every segment out (cut or not) in one
+// vector, as our pass leaves its line list.
+TPeerResult CutWithBoost(const std::vector<TPeerSegment>& segments);
 #endif

@@ -5,18 +5,30 @@
 //
 //   bench_cutting            the full table (a few minutes)
 //   bench_cutting --quick    small sizes only
+//   bench_cutting --input NAME
+//                            one input of either table, ours and the peers
 //   bench_cutting --list     the names of the full table's inputs
 //   bench_cutting --write NAME FILE
 //                            writes that input's segments as an exchange file
 //                            (bench/compare_revisions.sh times jwcut on them)
+//
+// A peak is the child's peak resident set from the moment its input was
+// ready: ours from the model, a peer's from the plain segments, which it
+// then puts into its own form.
+#include <malloc.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
+#include "CuttingInputs.h"
 #include "CuttingOracle.h"
 #include "CuttingPeers.h"
 #include "Cutting.h"
@@ -27,10 +39,7 @@ namespace {
 using bench::Clock;
 using bench::Since;
 
-struct TInput {
-    std::string name;
-    std::function<void(TJGdata&)> make;
-};
+using TInput = TBenchInput;
 
 // What one child measured; seconds < 0 means not run.
 struct TRun {
@@ -42,14 +51,24 @@ struct TRun {
     long peakKb = 0;
 };
 
-// Runs fn in a child process; fn fills the numbers, the peak resident set of
-// the child is added here.
+// Runs fn in a child process; fn fills the numbers and calls InputReady
+// where its peak starts, the peak is added here.
 TRun InChild(const std::function<void(TRun&)>& fn) {
     TRun r;
     long peakKb = 0;
-    if (!bench::InChild(fn, r, peakKb)) return {};
-    r.peakKb = peakKb;
+    const std::function<void(TRun&)> measured = [&fn](TRun& c) {
+        fn(c);
+        c.peakKb = static_cast<long>(bench::PeakMiB() * 1024);
+    };
+    if (!bench::InChild(measured, r, peakKb)) return {};
     return r;
+}
+
+// Starts the child's peak afresh: what making the input freed goes back to
+// the system first, so that the peak holds only what is still in use.
+void InputReady() {
+    malloc_trim(0);
+    bench::ResetPeak();
 }
 
 // Shows nothing, and notes when it is asked for the n-th time. The pass asks
@@ -77,6 +96,7 @@ TRun TimePass(const TInput& in, Count count, Cut cut) {
     return InChild([&](TRun& r) {
         TJGdata jg;
         in.make(jg);
+        InputReady();
         TNullStatus quiet;
         r.linesIn = jg.EntLineN;
         auto t0 = Clock::now();
@@ -103,10 +123,20 @@ TRun Oracle(const TInput& in) {
         [](TJGdata& jg, TStatusDisplay& q) { OracleCutAtCrossings(jg, false, q); });
 }
 
-[[maybe_unused]] std::vector<TPeerSegment> Segments(const TInput& in) {
+void PrintOurs(const TInput& in, const TRun& r) {
+    std::printf("%-24s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f %9.3f %9.3f\n", in.name.c_str(),
+                r.linesIn, r.crossings,
+                r.linesIn ? 2.0 * static_cast<double>(r.crossings) / static_cast<double>(r.linesIn) : 0.0,
+                r.linesOut, r.count, r.cut, r.count + r.cut, static_cast<double>(r.peakKb) / 1024, r.cutOnRead,
+                r.cut - r.cutOnRead);
+}
+
+#if JWCUT_PEER_GEOS || JWCUT_PEER_BOOST
+std::vector<TPeerSegment> Segments(const TInput& in) {
     TJGdata jg;
     in.make(jg);
     std::vector<TPeerSegment> s;
+    s.reserve(static_cast<std::size_t>(jg.EntLineN));
     for (int k = 0; k < jg.EntLineN; ++k) {
         const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
         s.push_back({l.x1, l.y1, l.x2, l.y2});
@@ -114,78 +144,138 @@ TRun Oracle(const TInput& in) {
     return s;
 }
 
-void PrintOurs(const TInput& in, const TRun& r) {
-    std::printf("%-22s %9lld %9lld %5.2f %10lld %9.3f %9.3f %9.3f %8.0f %9.3f %9.3f\n", in.name.c_str(),
-                r.linesIn, r.crossings,
-                r.linesIn ? 2.0 * static_cast<double>(r.crossings) / static_cast<double>(r.linesIn) : 0.0,
-                r.linesOut, r.count, r.cut, r.count + r.cut, static_cast<double>(r.peakKb) / 1024, r.cutOnRead,
-                r.cut - r.cutOnRead);
+TRun Peer(const TInput& in, TPeerResult (*work)(const std::vector<TPeerSegment>&)) {
+    return InChild([&](TRun& r) {
+        const std::vector<TPeerSegment> segments = Segments(in);
+        InputReady();
+        const TPeerResult p = work(segments);
+        r.linesIn = static_cast<long long>(segments.size());
+        r.cut = p.seconds;
+        r.crossings = p.crossings;
+        r.linesOut = p.lines;
+    });
+}
+#endif
+
+// The peers of one input; a peer not built stays not run (cut < 0).
+struct TPeers {
+    TRun geos, boostCut, boostFind;
+};
+
+TPeers RunPeers([[maybe_unused]] const TInput& in) {
+    TPeers p;
+#if JWCUT_PEER_GEOS
+    p.geos = Peer(in, NodeWithGeos);
+#endif
+#if JWCUT_PEER_BOOST
+    p.boostCut = Peer(in, CutWithBoost);
+    p.boostFind = Peer(in, FindWithBoost);
+#endif
+    return p;
 }
 
-// The inputs of the table; a name has no blanks, so that scripts can pass it.
-std::vector<TInput> Inputs(bool quick) {
-    std::vector<TInput> inputs;
-    for (int n : quick ? std::vector<int>{10000, 100000} : std::vector<int>{10000, 100000, 1000000})
-        inputs.push_back({"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }});
-    const int g = quick ? 300 : 1000;
-    inputs.push_back({"grid-" + std::to_string(g) + "+" + std::to_string(g),
-                      [g](TJGdata& jg) { MakeGridDrawing(jg, g, g, 1); }});
-    inputs.push_back({"hatched-100000+2x300", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeHatching(jg, 300, 1);
-                          MakeHatching(jg, 300, 2);
-                      }});
-    // A detail of 300 + 300 lines in a square 1/1000 of the drawing's side,
-    // inside 100000 sparse segments, all shuffled.
-    inputs.push_back({"clustered-100000+300+300", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeDetail(jg, 300, 300, 100, 1);
-                          ShuffleLines(jg, 1);
-                      }});
-    // Many small parts of sizes 1/10000 to 1/100 of the drawing over sparse
-    // segments, shuffled.
-    inputs.push_back({"tiled-100000+2000", [](TJGdata& jg) {
-                          MakeSparse(jg, 100000, 1);
-                          MakeTiles(jg, 2000, 1);
-                          ShuffleLines(jg, 1);
-                      }});
-    return inputs;
+// How far a peer's figure lies from ours, as a share of ours.
+double Off(long long peer, long long ours) {
+    return static_cast<double>(peer - ours) / static_cast<double>(ours > 0 ? ours : 1);
 }
 
-int WriteInput(const std::string& name, const char* file) {
-    for (const TInput& in : Inputs(false)) {
-        if (in.name != name) continue;
-        TJGdata jg;
-        in.make(jg);
-        std::FILE* f = std::fopen(file, "wb");
-        if (!f) return 1;
-        for (int k = 0; k < jg.EntLineN; ++k) {
-            const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
-            std::fprintf(f, " %.17g %.17g %.17g %.17g\r\n", l.x1, l.y1, l.x2, l.y2);
-        }
-        return std::fclose(f) == 0 ? 0 : 1;
+// ' ' when the peer's crossings and lines out (where it makes pieces) are
+// ours, '~' when they differ by at most 0.1%, '*' beyond.
+char Mark(const TRun& peer, const TRun& ours) {
+    double off = std::fabs(Off(peer.crossings, ours.crossings));
+    if (peer.linesOut > 0) off = std::max(off, std::fabs(Off(peer.linesOut, ours.linesOut)));
+    return off == 0 ? ' ' : off <= 1e-3 ? '~' : '*';
+}
+
+void PrintPeers(const TInput& in, const TRun& ours, const TPeers& p) {
+    auto time = [&](const TRun& r, bool peer) {
+        if (r.cut < 0) return std::printf(" %10s ", "-");
+        return std::printf(" %10.3f%c", r.cut, peer ? Mark(r, ours) : ' ');
+    };
+    auto peak = [](const TRun& r) {
+        if (r.cut < 0) return std::printf(" %6s", "-");
+        return std::printf(" %6.0f", static_cast<double>(r.peakKb) / 1024);
+    };
+    std::printf("%-24s", in.name.c_str());
+    TRun all = ours;
+    all.cut = ours.count + ours.cut;
+    time(all, false);
+    time(ours, false);
+    time(p.geos, true);
+    time(p.boostCut, true);
+    time(p.boostFind, true);
+    std::printf("  ");
+    peak(ours);
+    peak(p.geos);
+    peak(p.boostCut);
+    peak(p.boostFind);
+    std::printf("\n");
+}
+
+// Every figure of a peer that is not ours, one line per peer.
+void PrintDifferences(const std::vector<TInput>& inputs, const std::vector<TRun>& ours,
+                      const std::vector<TPeers>& peers) {
+    bool any = false;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        auto line = [&](const char* lib, const TRun& r) {
+            const bool crossings = r.crossings != ours[k].crossings;
+            const bool lines = r.linesOut > 0 && r.linesOut != ours[k].linesOut;
+            if (r.cut < 0 || (!crossings && !lines)) return;
+            if (!any) std::printf("\nWhere a peer's figures are not ours:\n");
+            any = true;
+            std::printf("  %-24s %-10s", inputs[k].name.c_str(), lib);
+            if (crossings)
+                std::printf("  crossings %lld (ours %lld, %+.4f%%)", r.crossings, ours[k].crossings,
+                            100 * Off(r.crossings, ours[k].crossings));
+            if (lines)
+                std::printf("  lines out %lld (ours %lld, %+.4f%%)", r.linesOut, ours[k].linesOut,
+                            100 * Off(r.linesOut, ours[k].linesOut));
+            std::printf("\n");
+        };
+        line("GEOS", peers[k].geos);
+        line("Boost cut", peers[k].boostCut);
+        line("Boost find", peers[k].boostFind);
     }
-    std::fprintf(stderr, "no input named %s\n", name.c_str());
-    return 2;
+    if (!any) std::printf("\nEvery peer found our crossings and made our lines out.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) return WriteInput(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+        const std::optional<TInput> in = FindCuttingInput(argv[2]);
+        if (!in) {
+            std::fprintf(stderr, "no input named %s\n", argv[2]);
+            return 2;
+        }
+        return WriteCuttingInput(*in, argv[3]) ? 0 : 1;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
-        for (const TInput& in : Inputs(false)) std::printf("%s\n", in.name.c_str());
+        for (const TInput& in : CuttingInputs(false)) std::printf("%s\n", in.name.c_str());
         return 0;
     }
+    std::vector<TInput> inputs;
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    const std::vector<TInput> inputs = Inputs(quick);
+    const bool single = argc == 3 && std::strcmp(argv[1], "--input") == 0;
+    if (single) {
+        const std::optional<TInput> in = FindCuttingInput(argv[2]);
+        if (!in) {
+            std::fprintf(stderr, "no input named %s\n", argv[2]);
+            return 2;
+        }
+        inputs.push_back(*in);
+    } else {
+        inputs = CuttingInputs(quick);
+    }
 
     std::printf("Sparse: segments of one length and random direction, each crossing 3 others on\n"
-                "average (crossings ~ 1.5 n). Grid: long horizontal and vertical lines across the\n"
+                "average (crossings ~ 1.5 n); -spatial: the same segments in the order of a\n"
+                "curve through the drawing. Grid: long horizontal and vertical lines across the\n"
                 "whole drawing, shuffled. Hatched: sparse segments under two areas of long\n"
-                "slanting hatch lines. Times in seconds; peak = the child process's peak RSS.\n"
+                "slanting hatch lines. Times in seconds; peak: the child process's peak RSS from\n"
+                "its input ready.\n"
                 "The cut splits into the outer steps of the lines as read and of the pieces.\n\n");
-    std::printf("%-22s %9s %9s %5s %10s %9s %9s %9s %8s %9s %9s\n", "input", "lines", "crossings", "x/seg",
+    std::printf("%-24s %9s %9s %5s %10s %9s %9s %9s %8s %9s %9s\n", "input", "lines", "crossings", "x/seg",
                 "lines out", "count", "cut", "count+cut", "peak MB", "cut read", "cut piece");
     std::vector<TRun> ours;
     for (const TInput& in : inputs) {
@@ -193,45 +283,37 @@ int main(int argc, char** argv) {
         PrintOurs(in, ours.back());
     }
 
-    std::printf("\nThe quadratic loops (the tests' oracle) against ours on the same input:\n");
-    std::printf("%-22s %9s %9s %9s %9s %12s %12s\n", "input", "count", "cut", "ours", "ours cut", "ratio total",
-                "ratio cut");
-    for (int n : quick ? std::vector<int>{5000} : std::vector<int>{10000, 20000}) {
-        const TInput in{"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
-        const TRun o = Oracle(in);
-        const TRun f = Ours(in);
-        std::printf("%-22s %9.3f %9.3f %9.4f %9.4f %11.0fx %11.0fx%s\n", in.name.c_str(), o.count, o.cut,
-                    f.count + f.cut, f.cut, (o.count + o.cut) / (f.count + f.cut), o.cut / f.cut,
-                    o.linesOut == f.linesOut && o.crossings == f.crossings ? "" : "  (results differ!)");
+    if (!single) {
+        std::printf("\nThe quadratic loops (the tests' oracle) against ours on the same input:\n");
+        std::printf("%-24s %9s %9s %9s %9s %12s %12s\n", "input", "count", "cut", "ours", "ours cut",
+                    "ratio total", "ratio cut");
+        for (int n : quick ? std::vector<int>{5000} : std::vector<int>{10000, 20000}) {
+            const TInput in{"sparse-" + std::to_string(n), [n](TJGdata& jg) { MakeSparse(jg, n, 1); }};
+            const TRun o = Oracle(in);
+            const TRun f = Ours(in);
+            std::printf("%-24s %9.3f %9.3f %9.4f %9.4f %11.0fx %11.0fx%s\n", in.name.c_str(), o.count, o.cut,
+                        f.count + f.cut, f.cut, (o.count + o.cut) / (f.count + f.cut), o.cut / f.cut,
+                        o.linesOut == f.linesOut && o.crossings == f.crossings ? "" : "  (results differ!)");
+        }
     }
 
 #if JWCUT_PEER_GEOS || JWCUT_PEER_BOOST
-    std::printf("\nOther libraries noding the same segments (input already built), against our\n"
-                "cutting pass and against our count + cut:\n");
-    std::printf("%-22s %-16s %9s %10s %9s %12s %14s %8s\n", "input", "library", "seconds", "crossings", "ours cut",
-                "ratio cut", "ratio count+cut", "peak MB");
+    std::printf("\nOther libraries on the same segments, each in a child of its own, against ours.\n"
+                "ours: count + cut; ours cut: the cutting pass alone; GEOS: MCIndexNoder and its\n"
+                "pieces; Boost cut: an R-tree, the crossings and the pieces; Boost find: the same\n"
+                "without the pieces. A peer's time leaves out putting the segments into its own\n"
+                "form; its peak starts from the plain segments. After a time, ~: its crossings or\n"
+                "lines out differ from ours by at most 0.1%%, *: by more (listed below).\n\n");
+    std::printf("%-24s  %s   %s\n", "", "------------------------ seconds -------------------------",
+                "-------- peak MB ---------");
+    std::printf("%-24s %10s  %10s  %10s  %10s  %10s    %6s %6s %6s %6s\n", "input", "ours", "ours cut", "GEOS",
+                "Boost cut", "Boost find", "ours", "GEOS", "B cut", "B find");
+    std::vector<TPeers> peers;
     for (std::size_t k = 0; k < inputs.size(); ++k) {
-        const TInput& in = inputs[k];
-        auto row = [&](const char* lib, const TRun& p) {
-            std::printf("%-22s %-16s %9.3f %10lld %9.3f %11.1fx %13.1fx %8.0f\n", in.name.c_str(), lib, p.cut,
-                        p.crossings, ours[k].cut, p.cut / ours[k].cut, p.cut / (ours[k].count + ours[k].cut),
-                        static_cast<double>(p.peakKb) / 1024);
-        };
-#if JWCUT_PEER_GEOS
-        row("GEOS MCIndex", InChild([&](TRun& r) {
-                const TPeerResult p = NodeWithGeos(Segments(in));
-                r.cut = p.seconds;
-                r.crossings = p.crossings;
-            }));
-#endif
-#if JWCUT_PEER_BOOST
-        row("Boost rtree", InChild([&](TRun& r) {
-                const TPeerResult p = NodeWithBoost(Segments(in));
-                r.cut = p.seconds;
-                r.crossings = p.crossings;
-            }));
-#endif
+        peers.push_back(RunPeers(inputs[k]));
+        PrintPeers(inputs[k], ours[k], peers.back());
     }
+    PrintDifferences(inputs, ours, peers);
 #else
     std::printf("\n(GEOS and Boost.Geometry not installed: no peer comparison.)\n");
 #endif

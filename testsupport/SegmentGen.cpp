@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 std::uint64_t TRng::Next() {
@@ -108,6 +109,62 @@ void ShuffleLines(TJGdata& jg, std::uint64_t seed) {
     TRng rng(seed);
     for (int k = jg.EntLineN; k > 1; --k)
         std::swap(jg.EntLine[static_cast<std::size_t>(k - 1)], jg.EntLine[static_cast<std::size_t>(rng.Below(k))]);
+}
+
+namespace {
+
+// The distance along the Hilbert curve of order 16 of the cell (x, y).
+std::uint64_t HilbertKey(std::uint32_t x, std::uint32_t y) {
+    std::uint64_t d = 0;
+    for (std::uint32_t s = 1u << 15; s > 0; s >>= 1) {
+        const std::uint32_t rx = (x & s) ? 1 : 0, ry = (y & s) ? 1 : 0;
+        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
+        // Turn the quadrant so that the curve inside it starts where it
+        // enters; the bits above s no longer matter.
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - (x & (s - 1));
+                y = s - 1 - (y & (s - 1));
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
+void SortLinesSpatially(TJGdata& jg) {
+    const std::size_t n = static_cast<std::size_t>(jg.EntLineN);
+    std::vector<double> mx(n), my(n);
+    double lox = HUGE_VAL, loy = HUGE_VAL, hix = -HUGE_VAL, hiy = -HUGE_VAL;
+    for (std::size_t k = 0; k < n; ++k) {
+        const TJwwEntLine& l = jg.EntLine[k];
+        mx[k] = 0.5 * l.x1 + 0.5 * l.x2;
+        my[k] = 0.5 * l.y1 + 0.5 * l.y2;
+        if (std::isfinite(mx[k])) {
+            lox = std::min(lox, mx[k]);
+            hix = std::max(hix, mx[k]);
+        }
+        if (std::isfinite(my[k])) {
+            loy = std::min(loy, my[k]);
+            hiy = std::max(hiy, my[k]);
+        }
+    }
+    // A coordinate to its cell; not a number and beyond the extent clamp to
+    // the first or last cell.
+    auto cell = [](double v, double lo, double hi) -> std::uint32_t {
+        const double u = hi > lo ? (v - lo) / (hi - lo) * 65536.0 : 0.0;
+        if (!(u > 0)) return 0;
+        return u >= 65535.0 ? 65535u : static_cast<std::uint32_t>(u);
+    };
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(n);
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = {HilbertKey(cell(mx[k], lox, hix), cell(my[k], loy, hiy)), static_cast<std::uint32_t>(k)};
+    std::sort(order.begin(), order.end());
+    std::vector<TJwwEntLine> sorted(n);
+    for (std::size_t k = 0; k < n; ++k) sorted[k] = jg.EntLine[order[k].second];
+    std::copy(sorted.begin(), sorted.end(), jg.EntLine.begin());
 }
 
 void MakeHatching(TJGdata& jg, int k, std::uint64_t seed) {

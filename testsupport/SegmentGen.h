@@ -46,6 +46,12 @@ void MakeTiles(TJGdata& jg, int parts, std::uint64_t seed);
 // Puts the lines in a random order. Only for a model that holds lines alone.
 void ShuffleLines(TJGdata& jg, std::uint64_t seed);
 
+// Puts the lines in the order of their midpoints along a Hilbert curve over
+// a 65536 x 65536 grid on the midpoints' extent, ties in their former order,
+// as a drawing whose lines were drawn area by area. Only for a model that
+// holds lines alone.
+void SortLinesSpatially(TJGdata& jg);
+
 // About k parallel slanting lines 45 degrees to the axes across a square area
 // of the drawing, as hatching draws them: long lines whose boxes overlap.
 // Odd seeds give falling lines, even seeds rising ones.

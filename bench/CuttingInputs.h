@@ -1,0 +1,27 @@
+// The seeded selections of bench_cutting's table, shared with
+// bench_whole_run, which runs jwcut on the same lines. A name has no blanks,
+// so that scripts can pass it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "JwwGaibu.h"
+
+struct TBenchInput {
+    std::string name;
+    std::function<void(TJGdata&)> make;
+};
+
+// The table's inputs; quick puts smaller sizes in place of the largest ones.
+std::vector<TBenchInput> CuttingInputs(bool quick);
+
+// The input of that name from the full table or the quick one.
+std::optional<TBenchInput> FindCuttingInput(const std::string& name);
+
+// Writes the input's segments as an exchange file of line records alone,
+// each coordinate with 17 digits so that the reader gets the same doubles.
+// False when the file could not be written.
+bool WriteCuttingInput(const TBenchInput& in, const char* file);
