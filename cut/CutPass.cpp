@@ -58,8 +58,6 @@ public:
             bigbuffer::ReserveAdvised(jg_.EntNo, static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
             kin_.Reserve(pieces + 1000);
             cuts_.Reserve(pieces + 1000);
-            // Most crossings cut both lines: about one pair per two pieces.
-            pairs_.Reserve(pieces / 2);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);

@@ -43,10 +43,9 @@ void TKinTable::Reserve(std::size_t pieces) { bigbuffer::ReserveAdvised(pieces_,
 
 // ---- TPairPoints
 
-TPairPoints::TPairPoints(int n0) : partners_(static_cast<std::size_t>(std::max(n0, 0)), 0) { Rehash(TableSize(0)); }
-
-void TPairPoints::Reserve(std::size_t pairs) {
-    if (TableSize(pairs) > slots_.size()) Rehash(TableSize(pairs));
+TPairPoints::TPairPoints(int n0) : partners_(static_cast<std::size_t>(std::max(n0, 0)), 0) {
+    bigbuffer::AssignAdvised(slots_, TableSize(partners_.size()), TEntry{kFree, 0, 0, 0});
+    mask_ = slots_.size() - 1;
 }
 
 std::size_t TPairPoints::Home(std::uint32_t a, std::uint32_t b) const {
@@ -65,16 +64,16 @@ void TPairPoints::Add(std::uint32_t a, std::uint32_t b, double px, double py) {
     partners_[a] |= Bit(b);
     partners_[b] |= Bit(a);
     if (a > b) std::swap(a, b);
-    if (Crowded(used_, slots_.size())) Rehash(slots_.size() * 2);
+    if (Crowded(used_, slots_.size())) Grow();
     std::size_t p = Home(a, b);
     while (slots_[p].a != kFree) p = (p + 1) & mask_;
     slots_[p] = TEntry{a, b, px, py};
     ++used_;
 }
 
-void TPairPoints::Rehash(std::size_t slots) {
+void TPairPoints::Grow() {
     std::vector<TEntry> old;
-    bigbuffer::AssignAdvised(old, slots, TEntry{kFree, 0, 0, 0});
+    bigbuffer::AssignAdvised(old, slots_.size() * 2, TEntry{kFree, 0, 0, 0});
     old.swap(slots_);
     mask_ = slots_.size() - 1;
     for (const TEntry& e : old) {

@@ -58,11 +58,11 @@ public:
         double px, py;
     };
 
-    // n0: the original lines.
+    // n0: the original lines. The table starts with room for as many pairs
+    // (a sparse drawing has about 1.5 per line): sized from the piece
+    // estimate, whose margin would often double it, it took 50 MB more at
+    // 10^6 lines.
     explicit TPairPoints(int n0);
-    // Makes room for about this many pairs, so that the table is not copied
-    // as it fills.
-    void Reserve(std::size_t pairs);
     // The point of the pair (a, b) (either order), or null when none is known
     // yet. Original line a's word of bits answers most misses, so the line
     // whose step asks should come first.
@@ -83,7 +83,7 @@ private:
     }
     const TEntry* FindInTable(std::uint32_t a, std::uint32_t b) const;
     std::size_t Home(std::uint32_t a, std::uint32_t b) const;
-    void Rehash(std::size_t slots);
+    void Grow();
     std::vector<std::uint64_t> partners_;
     // The entries themselves sit in the slots, so that a lookup reads one
     // place in memory rather than a slot and then its entry.
