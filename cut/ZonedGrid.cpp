@@ -61,7 +61,7 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
     // Rectangles that meet become one, until none meet: a box then lies in
     // one zone's area at most. Each round paints every rectangle into the
     // cells and joins those that paint a cell twice.
-    std::vector<std::int32_t> painted(cells);
+    std::vector<std::int32_t> painted;  // made only when two rectangles may meet
     std::vector<std::size_t> group(rects.size());
     auto root = [&](std::size_t a) {
         while (group[a] != a) a = group[a] = group[group[a]];
@@ -69,7 +69,7 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
     };
     for (bool merged = true; merged && rects.size() > 1;) {
         merged = false;
-        std::fill(painted.begin(), painted.end(), -1);
+        painted.assign(cells, -1);
         group.resize(rects.size());
         for (std::size_t a = 0; a < rects.size(); ++a) group[a] = a;
         for (std::size_t a = 0; a < rects.size(); ++a) {
