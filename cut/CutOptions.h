@@ -19,8 +19,10 @@ struct TCutTuning {
     // A fine cell holding more than this many entries, and more than
     // zoneFactor times the average of the cells in use, is crowded; the
     // lines within crowded areas get a finer grid of their own (a zone).
-    int zoneCrowded = 64;
-    int zoneFactor = 8;
+    // Lower than 64 and 8, the tiled input of bench_cutting reads 3.5 grid
+    // entries per candidate instead of 4.9; the other inputs are as before.
+    int zoneCrowded = 32;
+    int zoneFactor = 4;
 };
 
 // What the cutting pass's walks read, for tests and benchmarks: the grid
