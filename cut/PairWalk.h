@@ -23,13 +23,14 @@
 
 namespace cutting {
 
-// Asks the memory for a record (a line, or a segment) ahead of its use.
+// Asks the memory for a record (a line, or a segment) ahead of its use: its
+// last byte too, unless the record is aligned to a cache line it fits in.
 template <class Rec>
 inline void PrefetchRecord([[maybe_unused]] const std::vector<Rec>& recs, [[maybe_unused]] int j) {
 #if defined(__GNUC__)
     const char* r = reinterpret_cast<const char*>(&recs[static_cast<std::size_t>(j)]);
     __builtin_prefetch(r);
-    __builtin_prefetch(r + sizeof(Rec) - 1);
+    if constexpr (alignof(Rec) % 64 != 0 || sizeof(Rec) > 64) __builtin_prefetch(r + sizeof(Rec) - 1);
 #endif
 }
 
