@@ -18,8 +18,9 @@ struct TBenchInput {
 // The table's inputs; quick puts smaller sizes in place of the largest ones.
 std::vector<TBenchInput> CuttingInputs(bool quick);
 
-// The input of that name from the full table or the quick one.
-std::optional<TBenchInput> FindCuttingInput(const std::string& name);
+// The input of that name from the full table or the quick one. When there
+// is none, says so on stderr as `program` and points to --list.
+std::optional<TBenchInput> FindCuttingInput(const char* program, const std::string& name);
 
 // Writes the input's segments as an exchange file of line records alone,
 // each coordinate with 17 digits so that the reader gets the same doubles.

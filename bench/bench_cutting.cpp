@@ -243,11 +243,8 @@ void PrintDifferences(const std::vector<TInput>& inputs, const std::vector<TRun>
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
-        const std::optional<TInput> in = FindCuttingInput(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "no input named %s\n", argv[2]);
-            return 2;
-        }
+        const std::optional<TInput> in = FindCuttingInput("bench_cutting", argv[2]);
+        if (!in) return 2;
         return WriteCuttingInput(*in, argv[3]) ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
@@ -258,11 +255,8 @@ int main(int argc, char** argv) {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const bool single = argc == 3 && std::strcmp(argv[1], "--input") == 0;
     if (single) {
-        const std::optional<TInput> in = FindCuttingInput(argv[2]);
-        if (!in) {
-            std::fprintf(stderr, "no input named %s\n", argv[2]);
-            return 2;
-        }
+        const std::optional<TInput> in = FindCuttingInput("bench_cutting", argv[2]);
+        if (!in) return 2;
         inputs.push_back(*in);
     } else {
         inputs = CuttingInputs(quick);

@@ -82,11 +82,8 @@ int Generate(int n, const char* path) {
 
 // --write NAME PATH: writes bench_cutting's input NAME.
 int WriteInput(const char* name, const char* path) {
-    const std::optional<TBenchInput> in = FindCuttingInput(name);
-    if (!in) {
-        std::fprintf(stderr, "bench_whole_run: no input named %s (see --list)\n", name);
-        return 2;
-    }
+    const std::optional<TBenchInput> in = FindCuttingInput("bench_whole_run", name);
+    if (!in) return 2;
     if (!WriteCuttingInput(*in, path)) return 1;
     std::fprintf(stderr, "whole run: bench_cutting's input %s, line records alone, %.1f MB\n", name,
                  static_cast<double>(std::filesystem::file_size(path)) / 1e6);
@@ -107,10 +104,7 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--input") {
         input = argv[2];
         next = 3;
-        if (!FindCuttingInput(input)) {
-            std::fprintf(stderr, "bench_whole_run: no input named %s (see --list)\n", input.c_str());
-            return 2;
-        }
+        if (!FindCuttingInput("bench_whole_run", input)) return 2;
     } else if (argc > 1) {
         n = std::atoi(argv[1]);
         next = 2;

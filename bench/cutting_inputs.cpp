@@ -41,10 +41,11 @@ std::vector<TBenchInput> CuttingInputs(bool quick) {
     return inputs;
 }
 
-std::optional<TBenchInput> FindCuttingInput(const std::string& name) {
+std::optional<TBenchInput> FindCuttingInput(const char* program, const std::string& name) {
     for (bool quick : {false, true})
         for (TBenchInput& in : CuttingInputs(quick))
             if (in.name == name) return in;
+    std::fprintf(stderr, "%s: no input named %s (see --list)\n", program, name.c_str());
     return std::nullopt;
 }
 
