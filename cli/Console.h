@@ -13,6 +13,10 @@ bool CommandLineArgs(int argc, char** argv, std::vector<std::u16string>& args);
 
 bool IsTerminal(std::FILE* stream);
 
+// The width of the terminal a stream shows on, in columns; 80 where it
+// cannot tell.
+int TerminalColumns(std::FILE* stream);
+
 // Binary mode for stdout and stderr (no CR added on Windows), and UTF-8 on a
 // Windows console so the Japanese labels read correctly.
 void PrepareStdStreams();

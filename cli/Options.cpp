@@ -30,6 +30,8 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
                 opt.quiet = true;
             } else if (a == u"--help" || a == u"-h") {
                 opt.help = true;
+            } else if (a == u"--version") {
+                opt.version = true;
             } else if (a == u"--force") {
                 opt.force = true;
             } else if (a == u"-o" || a == u"--output") {
@@ -61,12 +63,19 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
         opt.file = a;
         haveFile = true;
     }
+    if (opt.countOnly && !opt.outPath.empty() && !opt.help && !opt.version) {
+        error = "--count-only writes no file, so -o/--output has nothing to write";
+        return false;
+    }
     return true;
 }
+
+std::string VersionText() { return std::string("jwcut ") + JWCUT_VERSION + "\n"; }
 
 std::string HelpText() {
     return
         "Usage: jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]\n"
+        "       jwcut --help | --version\n"
         "\n"
         "Cuts every selected line segment of a Jw_cad exchange file at the points\n"
         "where it crosses another one, and writes the result back into the file,\n"
@@ -83,6 +92,7 @@ std::string HelpText() {
         "                  marked, into OUT.svg\n"
         "  --quiet         no progress display on stderr (warnings still show)\n"
         "  --help, -h      this text\n"
+        "  --version       the program's version\n"
         "\n"
         "Prints three lines on stdout (UTF-8):\n"
         "  選択線分数：N   line segments selected\n"
@@ -90,31 +100,42 @@ std::string HelpText() {
         "  算出交点数：N   crossings that cut\n"
         "Progress goes to stderr when it is a terminal.\n"
         "\n"
-        "Replacing a file: the result goes to a temporary file beside it, which then\n"
-        "takes its place in one step, so the file is either as it was or complete.\n"
-        "The new file keeps the old one's permissions, and its owner and group where\n"
-        "allowed (on Windows its attributes, ACLs and creation time); a symbolic link\n"
-        "is followed and stays a link. A file you may not write (no write permission,\n"
-        "or on Windows the read-only attribute) is refused, even in a folder you may\n"
-        "write.\n"
+        "Replacing a file: the result goes to a temporary file beside it, named\n"
+        "FILE.jwcut-<process>-<salt>-<n>.tmp, which then takes its place in one step,\n"
+        "so the file is either as it was or complete. The new file keeps the old\n"
+        "one's permissions, and its owner and group where allowed (on Windows its\n"
+        "attributes, ACLs and creation time); a symbolic link is followed and stays a\n"
+        "link. A file you may not write (no write permission, or on Windows the\n"
+        "read-only attribute) is refused, even in a folder you may write. OUT that is\n"
+        "a device or a FIFO is written into as it is, never replaced; FILE itself\n"
+        "must be a regular file unless -o or --count-only is given.\n"
         "\n"
-        "Refused unless --force (exit 1, FILE left as it was):\n"
+        "When interrupted (Ctrl-C, SIGTERM, SIGHUP; on Windows a closed console too):\n"
+        "the temporary file is removed, FILE is left as it was, and the exit status\n"
+        "is 128 + the signal's number (130 for Ctrl-C). A temporary file that a\n"
+        "killed run left behind is removed by the next run that writes the same file.\n"
+        "\n"
+        "Refused (exit 1, FILE left as it was):\n"
         "  - a non-blank line that is no record of the exchange format (the message\n"
-        "    gives how many, and the first one's number and text);\n"
+        "    gives how many, and the first one's number and text); --force rewrites\n"
+        "    the file anyway when most of its lines are records, never otherwise;\n"
         "  - a file without a byte-order mark that is valid UTF-8 holding non-ASCII\n"
-        "    text (it would be read as CP932), or that looks like UTF-16.\n"
+        "    text (it would be read as CP932), or that looks like UTF-16 (--force\n"
+        "    rewrites it anyway);\n"
+        "  - binary data (a program, a picture), also with --force.\n"
         "\n"
         "Warnings on stderr (the run still succeeds), each once with a count and the\n"
         "first line number, for what the rewrite changes beyond the cut:\n"
         "  - characters the output's code page cannot hold, written as \"?\";\n"
         "  - fields that could not be read as a number, taken as 0;\n"
-        "  - entities not written back (zero length or size, block references);\n"
+        "  - entities of zero length or size, and block references, not written back;\n"
         "  - a last line without a line break (the file may have been cut off).\n"
         "\n"
         "Exit status:\n"
         "  0  done\n"
         "  1  FILE is missing, unreadable, cannot be decoded or holds no record; it\n"
-        "     was refused; or an output could not be written or may not be written.\n"
-        "     FILE is left as it was\n"
-        "  2  wrong usage\n";
+        "     was refused; or an output could not be written or may not be written\n"
+        "     (the message gives the system's reason). FILE is left as it was\n"
+        "  2  wrong usage\n"
+        "  128+N  ended by signal N (130 Ctrl-C, 143 SIGTERM, 129 SIGHUP)\n";
 }

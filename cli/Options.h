@@ -1,5 +1,6 @@
 // The command line of jwcut:
 //   jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
+//   jwcut --help | --version
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@ struct TOptions {
     bool countOnly = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
     bool force = false;                      // rewrite a file that is refused
     std::u16string outPath;                  // empty: FILE itself
     std::u16string svgPath;                  // empty: no picture
@@ -23,3 +25,6 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
 
 // The text of --help, UTF-8, ending in a line break.
 std::string HelpText();
+
+// The text of --version: "jwcut <version>" and a line break.
+std::string VersionText();

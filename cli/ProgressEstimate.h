@@ -15,6 +15,8 @@ public:
     void Expect(long long lines, long long crossings);
     // A new display begins (after the counts were printed): back to 0.
     void Restart() { shown_ = 0; }
+    // The work of the display has ended: the fraction is 1 from now on.
+    void Finish() { shown_ = 1; }
     // The fraction of the work done after this text, 0 to 1, never less than
     // the one before it since the last Restart.
     double Update(const std::u16string& text);

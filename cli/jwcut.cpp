@@ -4,7 +4,8 @@
 // unless --count-only rewrites FILE (or writes OUT) as the dialog's OK would.
 // A file that is no exchange file is refused unless --force. Exit status:
 // 0 done, 1 a file could not be read, was refused, or could not be written
-// (FILE untouched), 2 usage.
+// (FILE untouched), 2 usage, 128 + the signal's number when interrupted
+// (FILE untouched unless it was already written).
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -66,6 +67,9 @@ int Run(int argc, char** argv) {
     // before the file is touched, instead of dying half way.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // Before the counts start their threads: an interrupt is taken by one
+    // thread of its own, which removes the temporary file of a save.
+    platform::EndOnInterrupt();
     std::vector<std::u16string> args;
     TOptions opt;
     std::string error;
@@ -78,6 +82,7 @@ int Run(int argc, char** argv) {
         return kUsage;
     }
     if (opt.help) return WriteBytes(stdout, HelpText()) ? kDone : kFileError;
+    if (opt.version) return WriteBytes(stdout, VersionText()) ? kDone : kFileError;
     // Writing the picture over the exchange file would destroy the selection.
     if (!opt.svgPath.empty() && SameFile(opt.svgPath, opt.file)) {
         Fail("the picture " + Name(opt.svgPath) + " would overwrite " + Name(opt.file) +
@@ -105,6 +110,19 @@ int Run(int argc, char** argv) {
     auto clearProgress = [&] {
         if (terminal) terminal->Clear();
     };
+    // An interrupt's line starts below the progress line.
+    const std::string interrupted = std::string(terminal ? "\n" : "") + "jwcut: interrupted; ";
+    const std::string fileKept = Name(opt.file) + " left as it was\n";
+    platform::SetInterruptLines(interrupted + fileKept, interrupted + fileKept);
+
+    // The run in place replaces FILE, which a device or a FIFO cannot be;
+    // reading one first would also take its bytes for good.
+    const bool inPlace = !opt.countOnly && output == opt.file;
+    if (inPlace && platform::CheckWritable(opt.file) == platform::WriteCheck::Stream) {
+        Fail(Name(opt.file) + ": not a regular file (a device, a FIFO or a socket), so it is not "
+             "rewritten in place; left as it was (-o OUT writes the result elsewhere)");
+        return kFileError;
+    }
 
     auto run = std::make_unique<TRunSequence>();
     platform::ReadStatus st = run->Open(opt.file);
@@ -112,8 +130,10 @@ int Run(int argc, char** argv) {
         Fail(Name(opt.file) + ": " + WhyNotRead(run->Report, IsFolder(opt.file)) + "; left as it was");
         return kFileError;
     }
-    if (const std::string why = WhyRefused(run->Report); !why.empty() && !opt.force) {
-        Fail(Name(opt.file) + ": " + why + "; left as it was (--force rewrites it anyway)");
+    if (const TRefusal refusal = WhyRefused(run->Report);
+        !refusal.why.empty() && !(opt.force && refusal.forceHelps)) {
+        Fail(Name(opt.file) + ": " + refusal.why + "; left as it was" +
+             (refusal.forceHelps ? " (--force rewrites it anyway)" : ""));
         return kFileError;
     }
     if (!opt.countOnly) {
@@ -126,6 +146,7 @@ int Run(int argc, char** argv) {
             Fail(Name(output) + ": is a folder; " + Name(opt.file) + " left as it was");
             return kFileError;
         case platform::WriteCheck::Ok:
+        case platform::WriteCheck::Stream:
             break;
         }
     }
@@ -147,9 +168,10 @@ int Run(int argc, char** argv) {
         in.counts = counts;
         in.marks = &marks;
         in.title = opt.file;
-        if (!platform::WriteFileAtomic(opt.svgPath, DrawSelectionSvg(in))) {
-            Fail("cannot write the picture " + Name(opt.svgPath) + "; " + Name(opt.file) +
-                 " left as it was");
+        std::error_code why;
+        if (!platform::WriteFileAtomic(opt.svgPath, DrawSelectionSvg(in), &why)) {
+            Fail("cannot write the picture " + Name(opt.svgPath) + ": " + WhyNotWritten(why) + "; " +
+                 Name(opt.file) + " left as it was");
             return kFileError;
         }
     }
@@ -157,13 +179,25 @@ int Run(int argc, char** argv) {
     if (opt.countOnly) return kDone;
     // The bar of the cutting counts on the pieces the crossings will make.
     if (terminal) terminal->Expect(counts.selected, counts.crossings);
-    bool saved = run->RunOk(opt.curves, *status, output);
+    run->CutAndQueue(opt.curves, *status);
+    if (terminal) {
+        terminal->Complete();
+        terminal->Step(u"writing " + IntText(run->JG.t_MemN) + u" lines");
+    }
+    if (inPlace)
+        platform::SetInterruptLines(interrupted + fileKept,
+                                    interrupted + Name(opt.file) + " was already written\n");
+    else
+        platform::SetInterruptLines(interrupted + Name(output) + " not written, " + fileKept,
+                                    interrupted + Name(output) + " was already written\n");
+    const bool saved = run->Save(output);
     clearProgress();
     if (!saved) {
-        if (output == opt.file)
-            Fail(Name(opt.file) + ": cannot be written; left as it was");
+        const std::string why = WhyNotWritten(run->SaveFailure);
+        if (inPlace)
+            Fail(Name(opt.file) + ": cannot be written: " + why + "; left as it was");
         else
-            Fail(Name(output) + ": cannot be written; " + Name(opt.file) + " left as it was");
+            Fail(Name(output) + ": cannot be written: " + why + "; " + Name(opt.file) + " left as it was");
         return kFileError;
     }
     for (const std::string& warning : Warnings(run->Report)) Fail("warning: " + warning);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -27,7 +28,8 @@ enum class ReadStatus {
 enum class Unmarked {
     Ansi,   // nothing suggests another encoding
     Utf8,   // valid UTF-8 holding non-ASCII text
-    Utf16,  // many zero bytes at every other position
+    Utf16,  // many zero bytes at every other position, nearly none between
+    Binary, // zero bytes at both positions: no text at all
 };
 
 // Reads the whole file (on Windows with other writers shut out) and decodes it
@@ -67,8 +69,18 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 // may set them; Windows: attributes, ACLs and creation time, through
 // ReplaceFileW). A file the caller may not write (see CheckWritable) is not
 // replaced. On failure the target is untouched, the temporary file is
-// removed, and the result is false.
-bool WriteFileAtomic(const std::u16string& path, std::string_view bytes);
+// removed, the result is false and why (when given) holds the reason, an
+// errno value of the generic category on every OS.
+//
+// A target that is neither file nor folder (a device, a FIFO) cannot be
+// replaced: the bytes go straight into it, as cp would write them.
+//
+// The temporary file is named "<target's name>.jwcut-<process>-<salt>-<n>.tmp"
+// (the name cut to 64 characters). Such files beside the target whose
+// process has ended are leftovers of a run that was killed; the next write
+// removes them.
+bool WriteFileAtomic(const std::u16string& path, std::string_view bytes,
+                     std::error_code* why = nullptr);
 
 // The same, with the bytes made a piece at a time, so that a large file is
 // never held whole: produce is called with an empty chunk, appends the next
@@ -77,7 +89,8 @@ bool WriteFileAtomic(const std::u16string& path, std::string_view bytes);
 // produce throws, or any write fails, the target is untouched, the temporary
 // file is removed, and the result is false.
 using ChunkProducer = std::function<bool(std::string& chunk)>;
-bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce);
+bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce,
+                     std::error_code* why = nullptr);
 
 enum class WriteCheck {
     Ok,        // may be written, or does not exist yet
@@ -85,9 +98,20 @@ enum class WriteCheck {
                // permission (for root: no write bit at all); Windows, the
                // read-only attribute
     Folder,
+    Stream,    // a device, a FIFO or a socket: written into, never replaced
 };
 // Whether WriteFileAtomic would refuse path, asked before any work is done.
 WriteCheck CheckWritable(const std::u16string& path);
+
+// Ends the program on an interrupt (POSIX: SIGINT, SIGTERM and SIGHUP unless
+// they are ignored; Windows: Ctrl-C, Ctrl-Break and a closed console): a
+// temporary file of WriteFileAtomic that is being written is removed, the
+// line set below goes to stderr, and the process exits with 128 + the
+// signal's number. Call it once, before any thread is started.
+void EndOnInterrupt();
+// The line an interrupt writes (break included): kept until the next
+// WriteFileAtomic has put its file in place, written from then on.
+void SetInterruptLines(std::string kept, std::string written);
 
 // An entry of that name exists and is not a folder (symbolic links followed).
 bool IsExistingFile(const std::u16string& path);

@@ -139,10 +139,14 @@ public:
         }
     }
     Unmarked Verdict() const {
-        // Text in UTF-16 holds a zero byte in most of its units, always in the
-        // same half; text in a code page holds none.
+        // Text in UTF-16 holds a zero byte in most of its units, nearly
+        // always in the same half; text in a code page holds none. Zero
+        // bytes in both halves alike are a program or other binary data.
         const std::uint64_t units = offset_ / 2;
-        if (units > 0 && std::max(zeros_[0], zeros_[1]) * 4 >= units) return Unmarked::Utf16;
+        const std::uint64_t most = std::max(zeros_[0], zeros_[1]);
+        const std::uint64_t fewest = std::min(zeros_[0], zeros_[1]);
+        if (units > 0 && most * 4 >= units && fewest * 16 <= most) return Unmarked::Utf16;
+        if ((zeros_[0] + zeros_[1]) * 32 >= offset_ && offset_ > 0) return Unmarked::Binary;
         return utf8_ && nonAscii_ ? Unmarked::Utf8 : Unmarked::Ansi;
     }
 

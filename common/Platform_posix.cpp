@@ -1,15 +1,17 @@
 // The platform layer on POSIX systems. File names are UTF-8 bytes; the ANSI
 // code page is CP932, whose double-byte codes are taken from iconv.
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <ctime>
+#include <thread>
 
 #include "Cp932.h"
 #include "Platform.h"
@@ -140,14 +142,6 @@ std::string FollowLinks(std::string path) {
     return {};
 }
 
-// The target's path with its name cut short, so that the temporary name
-// stays within the file system's limit for names.
-std::string TempStem(const std::string& target) {
-    const auto slash = target.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    return target.substr(0, std::min(target.size(), nameStart + 64));
-}
-
 void SyncFolderOf(const std::string& path) {
     int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -165,9 +159,10 @@ bool os::Examine(const std::u16string& path, Target& target) {
     target = Target{};
     target.path = FromNativePath(followed);
     struct stat st;
-    if (::stat(followed.c_str(), &st) != 0) return errno == ENOENT;
+    if (::stat(followed.c_str(), &st) != 0) return errno == ENOENT;  // made by the write
     target.exists = true;
     target.folder = S_ISDIR(st.st_mode);
+    target.stream = !target.folder && !S_ISREG(st.st_mode);
     // Root may write anything; a file without a single write bit is still
     // one its user marked read-only, so root is refused it too.
     target.writable = ::faccessat(AT_FDCWD, followed.c_str(), W_OK, AT_EACCESS) == 0 &&
@@ -175,25 +170,42 @@ bool os::Examine(const std::u16string& path, Target& target) {
     return true;
 }
 
-os::FileRef os::CreateTempBeside(const Target& target, std::u16string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const std::string stem = TempStem(NativePath(target.path));
-    const unsigned long salt = static_cast<unsigned long>(std::time(nullptr));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".%ld.%lx.%u.tmp", static_cast<long>(::getpid()),
-                      salt, counter.fetch_add(1));
-        const std::string temp = stem + suffix;
-        // Only the owner may open it until it has the target's settings.
-        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        target.exists ? 0600 : 0666);
-        if (fd >= 0) {
-            tempPath = FromNativePath(temp);
-            return fd;
-        }
-        if (errno != EEXIST) return kNoFile;
+std::error_code os::LastError() { return {errno, std::generic_category()}; }
+
+os::FileRef os::CreateNew(const std::u16string& path, bool exists) {
+    // Only the owner may open it until it has the target's settings.
+    return ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                  exists ? 0600 : 0666);
+}
+
+os::FileRef os::OpenStream(const Target& target) {
+    for (;;) {
+        const int fd = ::open(NativePath(target.path).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) return fd;
     }
-    return kNoFile;
+}
+
+unsigned long os::ProcessId() { return static_cast<unsigned long>(::getpid()); }
+
+bool os::ProcessGone(unsigned long pid) {
+    // EPERM: the number is taken by a process of another user.
+    return pid > 0 && pid <= static_cast<unsigned long>(INT_MAX) &&
+           ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool os::IsOwnLeftover(const std::u16string& path) {
+    struct stat st;
+    return ::lstat(NativePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+std::vector<std::u16string> os::FolderNames(const std::u16string& folder) {
+    std::vector<std::u16string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : NativePath(folder).c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* e = ::readdir(dir)) names.push_back(FromNativePath(e->d_name));
+    ::closedir(dir);
+    return names;
 }
 
 bool os::WriteAll(FileRef file, std::string_view bytes) {
@@ -226,7 +238,7 @@ bool os::FlushAndClose(FileRef file) {
     return (::close(Fd(file)) == 0) && synced;
 }
 
-void os::Close(FileRef file) { ::close(Fd(file)); }
+bool os::Close(FileRef file) { return ::close(Fd(file)) == 0; }
 
 bool os::Replace(const std::u16string& tempPath, const Target& target) {
     const std::string to = NativePath(target.path);
@@ -236,6 +248,36 @@ bool os::Replace(const std::u16string& tempPath, const Target& target) {
 }
 
 void os::Remove(const std::u16string& path) { ::unlink(NativePath(path).c_str()); }
+
+void os::WatchInterrupts(void (*end)(int signal)) {
+    // A signal the caller ignores (nohup, a background job) stays ignored.
+    sigset_t watched;
+    sigemptyset(&watched);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now;
+        if (::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN)
+            sigaddset(&watched, sig);
+    }
+    // Blocked here, and so in every thread started later; only the watcher
+    // takes them, in a thread where the end may lock and allocate.
+    if (::pthread_sigmask(SIG_BLOCK, &watched, nullptr) != 0) return;
+    std::thread([watched, end] {
+        for (;;) {
+            int sig = 0;
+            if (::sigwait(&watched, &sig) == 0) end(sig);
+        }
+    }).detach();
+}
+
+void os::WriteAndExit(std::string_view text, int code) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::_exit(code);
+}
 
 bool IsExistingFile(const std::u16string& path) {
     try {

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <system_error>
+#include <vector>
 
 #include "Cp932.h"
 #include "Platform.h"
@@ -108,14 +110,6 @@ bool IsNotFound(DWORD err) {
            err == ERROR_BAD_NET_NAME || err == ERROR_DIRECTORY;
 }
 
-// The target's path with its name cut short, so that the temporary name
-// stays within the limits for names and paths.
-std::wstring TempStem(const std::wstring& target) {
-    const auto sep = target.find_last_of(L"\\/:");
-    const std::size_t nameStart = sep == std::wstring::npos ? 0 : sep + 1;
-    return target.substr(0, std::min(target.size(), nameStart + 64));
-}
-
 }  // namespace
 
 bool detail::AppendFromAnsi(std::string_view bytes, std::u16string& out) {
@@ -202,11 +196,27 @@ std::wstring FinalPath(const std::wstring& path) {
     return out;
 }
 
+// A device (NUL, CON, COM1) or a named pipe: something that is written
+// into, not a file on a disk.
+bool IsStream(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const DWORD type = GetFileType(h);
+    CloseHandle(h);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
 }  // namespace
 
 bool os::Examine(const std::u16string& path, Target& target) {
     target = Target{};
     std::wstring name = Wide(path);
+    if (IsStream(name)) {
+        target.path = path;
+        target.exists = target.stream = true;
+        return true;
+    }
     DWORD attrs = GetFileAttributesW(name.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) {
         target.path = path;
@@ -225,25 +235,74 @@ bool os::Examine(const std::u16string& path, Target& target) {
     return true;
 }
 
-os::FileRef os::CreateTempBeside(const Target& target, std::u16string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const std::wstring stem = TempStem(Wide(target.path));
-    const unsigned long salt = GetTickCount();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        wchar_t suffix[64];
-        std::swprintf(suffix, 64, L".%lu.%lx.%u.tmp", static_cast<unsigned long>(GetCurrentProcessId()),
-                      salt, counter.fetch_add(1));
-        const std::wstring temp = stem + suffix;
-        HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            tempPath.assign(temp.begin(), temp.end());
-            return reinterpret_cast<FileRef>(h);
-        }
-        const DWORD err = GetLastError();
-        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return kNoFile;
+std::error_code os::LastError() {
+    const DWORD err = GetLastError();
+    std::errc e = std::errc::io_error;
+    switch (err) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: e = std::errc::file_exists; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD: e = std::errc::permission_denied; break;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: e = std::errc::device_or_resource_busy; break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: e = std::errc::no_space_on_device; break;
+    case ERROR_WRITE_PROTECT: e = std::errc::read_only_file_system; break;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: e = std::errc::not_enough_memory; break;
+    case ERROR_FILENAME_EXCED_RANGE: e = std::errc::filename_too_long; break;
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE: e = std::errc::broken_pipe; break;
+    case ERROR_NOT_READY: e = std::errc::no_such_device; break;
+    default:
+        if (IsNotFound(err)) e = std::errc::no_such_file_or_directory;
+        break;
     }
-    return kNoFile;
+    return std::make_error_code(e);
+}
+
+os::FileRef os::CreateNew(const std::u16string& path, bool) {
+    // Others may delete it: an interrupt removes it while it is still open.
+    HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileRef>(h);
+}
+
+os::FileRef os::OpenStream(const Target& target) {
+    HANDLE h = CreateFileW(Wide(target.path).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    return h == INVALID_HANDLE_VALUE ? kNoFile : reinterpret_cast<FileRef>(h);
+}
+
+unsigned long os::ProcessId() { return GetCurrentProcessId(); }
+
+bool os::ProcessGone(unsigned long pid) {
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (h == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(h, &code) && code != STILL_ACTIVE;
+    CloseHandle(h);
+    return ended;
+}
+
+bool os::IsOwnLeftover(const std::u16string& path) {
+    const DWORD attrs = GetFileAttributesW(Wide(path).c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES &&
+           !(attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+std::vector<std::u16string> os::FolderNames(const std::u16string& folder) {
+    std::vector<std::u16string> names;
+    WIN32_FIND_DATAW data;
+    HANDLE h = FindFirstFileW((Wide(folder) + L"*").c_str(), &data);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = data.cFileName;
+        names.emplace_back(name.begin(), name.end());
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+    return names;
 }
 
 bool os::WriteAll(FileRef file, std::string_view bytes) {
@@ -281,7 +340,7 @@ bool os::FlushAndClose(FileRef file) {
     return CloseHandle(Handle(file)) && flushed;
 }
 
-void os::Close(FileRef file) { CloseHandle(Handle(file)); }
+bool os::Close(FileRef file) { return CloseHandle(Handle(file)) != 0; }
 
 bool os::Replace(const std::u16string& tempPath, const Target& target) {
     const std::wstring from = Wide(tempPath), to = Wide(target.path);
@@ -293,6 +352,33 @@ bool os::Replace(const std::u16string& tempPath, const Target& target) {
 }
 
 void os::Remove(const std::u16string& path) { DeleteFileW(Wide(path).c_str()); }
+
+namespace {
+void (*g_end)(int) = nullptr;
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT: g_end(2); break;        // as SIGINT
+    case CTRL_BREAK_EVENT: g_end(21); break;   // as SIGBREAK
+    default: g_end(1); break;                  // closed, log-off, shut-down: as SIGHUP
+    }
+    return TRUE;
+}
+}  // namespace
+
+// The console runs its handler in a thread of its own already.
+void os::WatchInterrupts(void (*end)(int signal)) {
+    g_end = end;
+    SetConsoleCtrlHandler(&OnConsoleEvent, TRUE);
+}
+
+void os::WriteAndExit(std::string_view text, int code) {
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD written = 0;
+    if (err != nullptr && err != INVALID_HANDLE_VALUE && !text.empty())
+        WriteFile(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    ExitProcess(static_cast<UINT>(code));
+}
 
 bool IsExistingFile(const std::u16string& path) {
     std::wstring name;

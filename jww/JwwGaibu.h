@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "BigBuffer.h"
@@ -271,8 +272,8 @@ public:
     void SendMem(std::u16string&& s);
     void SendMem(const TMemRecord& r);  // a record built by RecordText
     // Writes the queue over fn in one atomic replace; false (and fn
-    // untouched) on failure.
-    bool SaveTempFile(const std::u16string& fn);
+    // untouched) on failure, with the reason in why when given.
+    bool SaveTempFile(const std::u16string& fn, std::error_code* why = nullptr);
     int GetColorItems(int col) const;
     int GetLtypeItems(int ltp) const;
     void S_Comment(const std::u16string& s);

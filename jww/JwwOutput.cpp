@@ -61,7 +61,7 @@ void TJGdata::SendMem(const TMemRecord& r) {
     t_Mem.Put(static_cast<std::size_t>(t_MemN) - 1, r);
 }
 
-bool TJGdata::SaveTempFile(const std::u16string& fn) {
+bool TJGdata::SaveTempFile(const std::u16string& fn, std::error_code* why) {
     // The file is made and written a chunk at a time, never held whole.
     constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
     try {
@@ -82,9 +82,12 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         // A temporary file replaces fn in one step: on failure the host's
         // file keeps its bytes, so the host never reads a half-written "hd"
         // file.
-        return platform::WriteFileAtomic(fn, [&chunks](std::string& chunk) { return chunks.Next(chunk); });
+        return platform::WriteFileAtomic(
+            fn, [&chunks](std::string& chunk) { return chunks.Next(chunk); }, why);
     } catch (...) {
-        return false;  // no room for the save's own buffers: fn untouched
+        // No room for the save's own buffers: fn untouched.
+        if (why) *why = std::make_error_code(std::errc::not_enough_memory);
+        return false;
     }
 }
 

@@ -29,10 +29,13 @@ struct TJwwReadReport {
     // For a file without a byte-order mark: what its bytes look like.
     platform::Unmarked looks = platform::Unmarked::Ansi;
 
+    std::size_t lines = 0;       // non-blank lines
     TJwwNote foreign;            // non-blank lines no record kind takes
     std::u16string foreignText;  // the first of them
     TJwwNote unwritable;         // characters the output's code page cannot hold
     TJwwNote numbersAsZero;      // fields that are no number and were read as 0
-    TJwwNote dropped;            // entities the re-emission leaves out
+    TJwwNote dropped;            // entities the re-emission leaves out: of zero
+                                 // length or size
+    TJwwNote blocks;             // and block references, which it never writes
     TJwwNote lastLineOpen;       // the last line has no line break
 };

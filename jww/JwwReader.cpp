@@ -169,13 +169,18 @@ void TJGdata::NoteZero(std::u16string_view field) const {
 }
 
 void TJGdata::NoteEntityAdded() {
-    if (r_Report && EntN > 0 && jwdrop::DroppedOnOutput(*this, EntNo[static_cast<std::size_t>(EntN) - 1]))
+    if (!r_Report || EntN <= 0) return;
+    const TJwwEntNo& e = EntNo[static_cast<std::size_t>(EntN) - 1];
+    if (e.yn == ynBlk)
+        r_Report->blocks.Add(r_LineNo);
+    else if (jwdrop::DroppedOnOutput(*this, e))
         r_Report->dropped.Add(r_LineNo);
 }
 
 void TJGdata::ParseTempLine(std::u16string_view line) {
     SplitFields(line);
     if (r_N == 1 && r_End[0] == r_Beg[0]) return;  // empty, or blanks only
+    if (r_Report) ++r_Report->lines;
     DispatchRecord();
 }
 

@@ -27,6 +27,10 @@ bool TRunSequence::RunOk(bool curves, TStatusDisplay& status) {
 }
 
 bool TRunSequence::RunOk(bool curves, TStatusDisplay& status, const std::u16string& saveAs) {
+    return CutAndQueue(curves, status) && Save(saveAs);
+}
+
+bool TRunSequence::CutAndQueue(bool curves, TStatusDisplay& status) {
     // Never rewrite a file that was not read: the output would be "hd" with
     // nothing after it, and the host would delete the whole selection.
     if (Report.status != platform::ReadStatus::Ok) return false;
@@ -34,5 +38,11 @@ bool TRunSequence::RunOk(bool curves, TStatusDisplay& status, const std::u16stri
     JG.SendMem(u"hd");
     JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     status.Show(u"ファイル生成中です");
-    return JG.SaveTempFile(saveAs);
+    queued_ = true;
+    return true;
+}
+
+bool TRunSequence::Save(const std::u16string& saveAs) {
+    SaveFailure.clear();
+    return queued_ && JG.SaveTempFile(saveAs, &SaveFailure);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 #include "JwwGaibu.h"
 #include "Platform.h"
@@ -29,8 +30,19 @@ public:
     // The same, saving to saveAs instead (FileName is left as it is).
     bool RunOk(bool curves, TStatusDisplay& status, const std::u16string& saveAs);
 
+    // RunOk's two steps, for a front end that shows the save as a step of
+    // its own: cut and queue the output (false when the file was not read),
+    // then save it. SaveFailure tells why a save failed (empty when the
+    // file was not read).
+    bool CutAndQueue(bool curves, TStatusDisplay& status);
+    bool Save(const std::u16string& saveAs);
+    std::error_code SaveFailure;
+
     TJGdata JG;
     // What the reader noticed; its status says whether the file was read.
     TJwwReadReport Report;
     std::u16string FileName;
+
+private:
+    bool queued_ = false;  // CutAndQueue has filled the output
 };
