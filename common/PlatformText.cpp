@@ -146,7 +146,7 @@ public:
         const std::uint64_t most = std::max(zeros_[0], zeros_[1]);
         const std::uint64_t fewest = std::min(zeros_[0], zeros_[1]);
         if (units > 0 && most * 4 >= units && fewest * 16 <= most) return Unmarked::Utf16;
-        if ((zeros_[0] + zeros_[1]) * 32 >= offset_ && offset_ > 0) return Unmarked::Binary;
+        if (units > 0 && fewest * 64 >= units) return Unmarked::Binary;
         return utf8_ && nonAscii_ ? Unmarked::Utf8 : Unmarked::Ansi;
     }
 

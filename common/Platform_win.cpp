@@ -196,6 +196,21 @@ std::wstring FinalPath(const std::wstring& path) {
     return out;
 }
 
+// The path from the root of its drive: ReplaceFileW under Wine fails on a
+// name relative to the current folder.
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring out(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(out.size()), out.data(), nullptr);
+        if (n == 0) return path;
+        if (n < out.size()) {
+            out.resize(n);
+            return out;
+        }
+        out.resize(n + 1);
+    }
+}
+
 // A device (NUL, CON, COM1) or a named pipe: something that is written
 // into, not a file on a disk.
 bool IsStream(const std::wstring& path) {
@@ -211,15 +226,15 @@ bool IsStream(const std::wstring& path) {
 
 bool os::Examine(const std::u16string& path, Target& target) {
     target = Target{};
-    std::wstring name = Wide(path);
+    std::wstring name = FullPath(Wide(path));
     if (IsStream(name)) {
-        target.path = path;
+        target.path.assign(name.begin(), name.end());
         target.exists = target.stream = true;
         return true;
     }
     DWORD attrs = GetFileAttributesW(name.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) {
-        target.path = path;
+        target.path.assign(name.begin(), name.end());
         return IsNotFound(GetLastError());
     }
     if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) {

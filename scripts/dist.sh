@@ -5,11 +5,21 @@
 # Checks on the way that the exe needs no DLL beyond the system's and that the
 # batch file has the form the host reads.
 #   scripts/dist.sh [build-win dir]      (default build-win)
+# Without a build folder given, builds the exe in build-win first (with the
+# settings of scripts/test.sh, so either reuses the other's build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+fail() { echo "dist.sh: $*" >&2; exit 1; }
+if [ $# -eq 0 ]; then
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null ||
+    fail "MinGW-w64 is not installed; run ./scripts/setup.sh first"
+  (cd "$root" && . scripts/builds.sh && configure_windows >/dev/null &&
+     cmake --build build-win -j "$(nproc 2>/dev/null || echo 2)" --target SenbunCut >/dev/null) ||
+    fail "the Windows build failed (see: cmake --build build-win --target SenbunCut)"
+fi
+[ -d "${1:-$root/build-win}" ] || fail "${1:-$root/build-win}: no such build folder"
 bw=$(cd "${1:-$root/build-win}" && pwd)
 exe="$bw/win/SenbunCut.exe"
-fail() { echo "dist.sh: $*" >&2; exit 1; }
 
 [ -f "$exe" ] || fail "$exe not found; build the Windows target SenbunCut first"
 objdump=x86_64-w64-mingw32-objdump

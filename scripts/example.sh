@@ -9,9 +9,10 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 
 ./scripts/setup.sh
+. scripts/builds.sh
 
 echo "== building jwcut"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+configure_native >/dev/null
 cmake --build build -j "$jobs" --target jwcut >/dev/null
 
 out=out/example

@@ -7,9 +7,10 @@ root=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
 ./scripts/setup.sh
+. scripts/builds.sh
 
 echo "== native build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DJWCUT_WERROR=ON
+configure_native
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -27,8 +28,7 @@ if [ -x build-asan/tests/fuzz_reader ]; then
 fi
 
 echo "== Windows build (MinGW-w64)"
-cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DJWCUT_WERROR=ON
+configure_windows
 cmake --build build-win -j "$jobs"
 
 echo "== the code page and files on both builds (native and MinGW under Wine)"

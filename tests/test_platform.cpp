@@ -114,6 +114,31 @@ TEST_F(PlatformFiles, InvalidBytesFailTheWholeFile) {
     }
 }
 
+// What a file without a mark resembles, whether it decoded or not: the
+// message that refuses it names this.
+TEST_F(PlatformFiles, TellsWhatUnmarkedBytesLookLike) {
+    std::string elf = Lit("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3E\0\x01\0\0\0");
+    for (int i = 0; i < 200; ++i) elf += Lit("\x10\0\0\0\0\0\0\0\x48\x89\xE5\0\x01\0\0\0");
+    struct Case { const char* what; std::string bytes; platform::Unmarked looks; };
+    const Case cases[] = {
+        {"code page text", "hk 0\r\n0 0 10 10\r\n", platform::Unmarked::Ansi},
+        {"one stray zero byte", Lit("hk 0\r\n0 0 10 10\0\r\n0 10 10 0\r\n"), platform::Unmarked::Ansi},
+        {"UTF-8", "ch 0 0 1 0 \xE5\x9B\xB3\r\n", platform::Unmarked::Utf8},
+        {"UTF-16 LE", Lit("h\0k\0 \0" "0\0\r\0\n\0"), platform::Unmarked::Utf16},
+        {"UTF-16 BE", Lit("\0h\0k\0 \0" "0\0\r\0\n"), platform::Unmarked::Utf16},
+        {"a program", elf, platform::Unmarked::Binary},
+    };
+    for (const Case& c : cases) {
+        const fs::path p = Path("unmarked.txt");
+        WriteBytes(p, c.bytes);
+        std::u16string text;
+        TextEncoding enc;
+        platform::Unmarked looks = platform::Unmarked::Ansi;
+        platform::ReadTextFile(U(p), text, enc, &looks);
+        EXPECT_EQ(static_cast<int>(looks), static_cast<int>(c.looks)) << c.what;
+    }
+}
+
 namespace {
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
