@@ -81,7 +81,7 @@ public:
         if (++asked_ == mark_) at_ = Clock::now();
         return false;
     }
-    void Show(const std::u16string&) override {}
+    void Show(const TStatusStep&) override {}
     bool Reached() const { return asked_ >= mark_; }
     Clock::time_point At() const { return at_; }
 

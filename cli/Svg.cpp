@@ -430,10 +430,13 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     ky += 20;
     s += KeyItem(kPad, ky, Stroke(kText, 1), false, "小さな文字 / text too small to read");
     ky += 22;
-    std::string counts = "選択線分数：" + std::to_string(in.counts.selected) +
-                         "　対象線分数：" + std::to_string(in.counts.targets) +
-                         "　算出交点数：" + std::to_string(in.counts.crossings) +
-                         "   (selected / taking part / crossings)";
+    std::u16string labelled;
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) labelled += u'　';
+        labelled += TCounts::kLabels[k];
+        labelled += IntText(in.counts[k]);
+    }
+    const std::string counts = Utf16To8(labelled) + "   (selected / taking part / crossings)";
     s += "<text x=\"" + Num(kPad) + "\" y=\"" + Num(ky) + "\">" + Escape(counts) + "</text>\n";
     ky += 18;
     std::string note;

@@ -134,11 +134,12 @@ double TTerminalStatus::Left(TimePoint now, double fraction) {
     return (1 - fraction) * span / done;
 }
 
-void TTerminalStatus::Paint(const std::u16string& text) {
+void TTerminalStatus::Paint(const TStatusStep& step) {
     const TimePoint now = now_();
     if (step_) Clear();
     Begin(now);
-    fraction_ = estimate_.Update(text);
+    fraction_ = estimate_.Update(step);
+    const std::u16string text = StepText(step);
     text_ = text;
     TProgressParts parts;
     parts.text = text;

@@ -49,7 +49,7 @@ public:
     void Clear();
 
 protected:
-    void Paint(const std::u16string& text) override;
+    void Paint(const TStatusStep& step) override;
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;

@@ -55,9 +55,13 @@ bool IsFolder(const std::u16string& path) {
 }
 
 std::string CountLines(const TCounts& c) {
-    return "選択線分数：" + std::to_string(c.selected) + "\n" +
-           "対象線分数：" + std::to_string(c.targets) + "\n" +
-           "算出交点数：" + std::to_string(c.crossings) + "\n";
+    std::string lines;
+    for (int k = 0; k < 3; ++k) {
+        lines += Utf16To8(TCounts::kLabels[k]);
+        lines += std::to_string(c[k]);
+        lines += '\n';
+    }
+    return lines;
 }
 
 int Run(int argc, char** argv) {

@@ -17,8 +17,6 @@ using namespace cutting;
 
 namespace {
 
-constexpr const char16_t* kCrossingsHead = u"交点数算出中(";
-
 // A pair of target lines counts when it crosses and the point is not at an
 // end of both lines; a is the earlier line, as in the line-order loop. The
 // point is written when it counts.
@@ -67,7 +65,7 @@ public:
     template <class Found>
     bool All(TLoopStatus* progress, Found found) {
         for (int i = 0; i <= n_ - 2; ++i) {
-            if (progress) progress->Step(kCrossingsHead, i + 1, n_);
+            if (progress) progress->Step(TStage::CrossingCount, i + 1, n_);
             Prefetch(i + 1);
             if (Target(i) && !From(i, found)) return false;
         }
@@ -195,7 +193,7 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
                 sum += space.From(p, walk);
             }
             const int now = done.fetch_add(last - first) + (last - first);
-            if (reporting) progress.Step(kCrossingsHead, std::min(now, n - 1), n);
+            if (reporting) progress.Step(TStage::CrossingCount, std::min(now, n - 1), n);
         }
         return sum;
     };
@@ -233,7 +231,7 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
         sum += sums[t];
     }
     sum += CountWildPairs(lines, n, options.curves, space.wild);
-    progress.Step(kCrossingsHead, n - 1, n);
+    progress.Step(TStage::CrossingCount, n - 1, n);
     return static_cast<int>(sum);
 }
 
@@ -243,7 +241,7 @@ int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDispl
     TLoopStatus progress(status);
     int sum = 0;
     for (int i = 0; i < jg.EntLineN; ++i) {
-        progress.Step(u"対象線分数算出中(", i + 1, jg.EntLineN);
+        progress.Step(TStage::TargetCount, i + 1, jg.EntLineN);
         if (IsTargetLine(jg.EntLine[static_cast<std::size_t>(i)], options.curves)) ++sum;
     }
     progress.Finish();

@@ -60,7 +60,7 @@ public:
             cuts_.Reserve(pieces + 1000);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
-            progress.Step(u"線分切断処理中(", i + 1, jg_.EntLineN);
+            progress.Step(TStage::Cutting, i + 1, jg_.EntLineN);
             if (!Target(i)) continue;
             // Pieces crowd the cells: lay the grid out anew, finer, for the
             // lines still to come.
@@ -275,7 +275,7 @@ private:
 
 void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
-    progress.Text(u"線分データ参照中です");
+    progress.Step(TStage::CutStart);
     if (jg.EntLineN % 1000 == 1) jg.EntLine.resize(static_cast<std::size_t>(jg.EntLineN) + 999);
     {
         TCutPass pass(jg, options);

@@ -1,58 +1,37 @@
-// The loops' progress texts, handed to the status display only when it wants
+// The loops' progress steps, handed to the status display only when it wants
 // one.
 #pragma once
 
-#include <string>
-
-#include "MyFunc.h"
 #include "StatusDisplay.h"
 
 namespace cutting {
 
-// Hands the loop texts to the status display when it wants one, and makes
-// sure the last text of the loop is shown even when it was not wanted then.
+// Hands the loop's steps to the status display when it wants one, and makes
+// sure the last step of the loop is shown even when it was not wanted then.
 class TLoopStatus {
 public:
     explicit TLoopStatus(TStatusDisplay& s) : status_(s) {}
 
-    void Text(const char16_t* text) {
+    void Step(TStage stage, int i = 0, int n = 0) {
+        const TStatusStep step{stage, i, n};
         if (status_.Due()) {
-            status_.Show(text);
-            pending_ = kNone;
+            status_.Show(step);
+            pending_ = false;
         } else {
-            pending_ = kFixed;
-            head_ = text;
-        }
-    }
-
-    // head + k + "／" + n + ")"
-    void Step(const char16_t* head, int k, int n) {
-        if (status_.Due()) {
-            status_.Show(StepText(head, k, n));
-            pending_ = kNone;
-        } else {
-            pending_ = kStep;
-            head_ = head;
-            k_ = k;
-            n_ = n;
+            pending_ = true;
+            last_ = step;
         }
     }
 
     void Finish() {
-        if (pending_ == kFixed) status_.Show(head_);
-        if (pending_ == kStep) status_.Show(StepText(head_, k_, n_));
-        pending_ = kNone;
+        if (pending_) status_.Show(last_);
+        pending_ = false;
     }
 
 private:
-    static std::u16string StepText(const char16_t* head, int k, int n) {
-        return head + IntText(k) + u"／" + IntText(n) + u")";
-    }
-
-    enum { kNone, kFixed, kStep } pending_ = kNone;
     TStatusDisplay& status_;
-    const char16_t* head_ = u"";
-    int k_ = 0, n_ = 0;
+    bool pending_ = false;
+    TStatusStep last_;
 };
 
 }  // namespace cutting

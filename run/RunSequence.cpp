@@ -18,7 +18,7 @@ TCounts TRunSequence::Count(bool curves, TStatusDisplay& status) {
     c.selected = JG.EntLineN;
     c.targets = CountTargetLines(JG, curves, status);
     c.crossings = CountCrossings(JG, curves, status);
-    if (status.Due()) status.Show(u"線分：" + IntText(JG.EntLineN));
+    if (status.Due()) status.Show({TStage::Selected, 0, JG.EntLineN});
     return c;
 }
 
@@ -37,7 +37,7 @@ bool TRunSequence::CutAndQueue(bool curves, TStatusDisplay& status) {
     CutAtCrossings(JG, curves, status);
     JG.SendMem(u"hd");
     JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-    status.Show(u"ファイル生成中です");
+    status.Show({TStage::Saving});
     queued_ = true;
     return true;
 }

@@ -14,6 +14,11 @@ struct TCounts {
     int selected = 0;   // EntLineN
     int targets = 0;    // CountTargetLines
     int crossings = 0;  // CountCrossings
+
+    // The labels of the three, in this order: the dialog, jwcut and its
+    // picture show each count after its label.
+    static constexpr const char16_t* kLabels[3] = {u"選択線分数：", u"対象線分数：", u"算出交点数："};
+    int operator[](int k) const { return k == 0 ? selected : k == 1 ? targets : crossings; }
 };
 
 class TRunSequence {

@@ -211,7 +211,7 @@ TEST(Cutting, ThrottledStatusStillGetsEveryLoopsLastText) {
     class TSometimes : public TStatusDisplay {
     public:
         bool Due() override { return ++asked_ % 7 == 1; }
-        void Show(const std::u16string& t) override { texts.push_back(t); }
+        void Show(const TStatusStep& s) override { texts.push_back(StepText(s)); }
         std::vector<std::u16string> texts;
 
     private:

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class TTextSink : public TStatusDisplay {
 public:
     bool Due() override { return true; }
-    void Show(const std::u16string& text) override { texts.push_back(text); }
+    void Show(const TStatusStep& step) override { texts.push_back(StepText(step)); }
     std::vector<std::u16string> texts;
 };
 

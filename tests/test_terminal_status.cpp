@@ -11,20 +11,13 @@
 #include <vector>
 
 #include "Cutting.h"
+#include "CuttingOracle.h"
 #include "MyFunc.h"
 #include "SegmentGen.h"
 #include "StatusDisplay.h"
 #include "TerminalStatus.h"
 
 namespace {
-
-// Keeps every text, as the dialog's label would have shown it.
-class TRecording : public TStatusDisplay {
-public:
-    bool Due() override { return true; }
-    void Show(const std::u16string& text) override { texts.push_back(text); }
-    std::vector<std::u16string> texts;
-};
 
 // The percentages the terminal showed, one list per display (a display ends
 // where the line is blanked).
@@ -54,12 +47,12 @@ std::vector<std::vector<int>> ShownPercents(std::FILE* f) {
 TEST(TerminalStatus, BarNeverMovesBackWhilePiecesRaiseTheCount) {
     TJGdata jg;
     MakeGridDrawing(jg, 40, 40, 3);  // 80 lines, about 1600 crossings
-    TRecording counting, cutting;
+    TRecordingStatus counting, cutting;
     const int lines = jg.EntLineN;
     CountTargetLines(jg, false, counting);
     const int crossings = CountCrossings(jg, false, counting);
     CutAtCrossings(jg, false, cutting);
-    cutting.texts.push_back(u"ファイル生成中です");  // what the run shows last
+    cutting.steps.push_back({TStage::Saving});  // what the run shows last
     // Many pieces: the cutting's n grew far beyond the lines as read.
     ASSERT_GT(jg.EntLineN, 20 * lines);
 
@@ -69,10 +62,10 @@ TEST(TerminalStatus, BarNeverMovesBackWhilePiecesRaiseTheCount) {
         ASSERT_NE(f, nullptr);
         {
             TTerminalStatus terminal(f);
-            for (const auto& t : counting.texts) terminal.Show(t);
+            for (const auto& t : counting.steps) terminal.Show(t);
             terminal.Clear();
             if (counted) terminal.Expect(lines, crossings);
-            for (const auto& t : cutting.texts) terminal.Show(t);
+            for (const auto& t : cutting.steps) terminal.Show(t);
         }
         std::vector<std::vector<int>> displays = ShownPercents(f);
         std::fclose(f);
@@ -150,12 +143,12 @@ int Columns(const std::string& line) {
 TEST(TerminalStatus, RecordedRunFitsEveryWidthAndEndsFull) {
     TJGdata jg;
     MakeGridDrawing(jg, 40, 40, 3);
-    TRecording counting, cutting;
+    TRecordingStatus counting, cutting;
     const int lines = jg.EntLineN;
     CountTargetLines(jg, false, counting);
     const int crossings = CountCrossings(jg, false, counting);
     CutAtCrossings(jg, false, cutting);
-    cutting.texts.push_back(u"ファイル生成中です");
+    cutting.steps.push_back({TStage::Saving});
 
     for (int columns : {40, 80, 200}) {
         SCOPED_TRACE(columns);
@@ -164,13 +157,13 @@ TEST(TerminalStatus, RecordedRunFitsEveryWidthAndEndsFull) {
         TFakeClock clock;
         {
             TTerminalStatus terminal(f, columns, clock.Get());
-            for (const auto& t : counting.texts) {
+            for (const auto& t : counting.steps) {
                 clock.Advance(0.05);
                 terminal.Show(t);
             }
             terminal.Clear();
             terminal.Expect(lines, crossings);
-            for (const auto& t : cutting.texts) {
+            for (const auto& t : cutting.steps) {
                 clock.Advance(0.05);
                 terminal.Show(t);
             }
@@ -217,7 +210,7 @@ TEST(TerminalStatus, TimeLeftFromTheRecentRate) {
         for (int tenth = 0; tenth <= 150; ++tenth) {
             const double t = tenth / 10.0;
             const long long i = t <= 5 ? std::llround(10 * t) : std::llround(50 + 500 * (t - 5));
-            terminal.Show(u"交点数算出中(" + IntText(static_cast<int>(i)) + u"／10000)");
+            terminal.Show({TStage::CrossingCount, static_cast<int>(i), 10000});
             clock.Advance(0.1);
         }
         std::fflush(f);

@@ -17,16 +17,12 @@ bool AtEnd(double px, double py, double x1, double y1, double x2, double y2) {
     return SamePoint(px, py, x1, y1) || SamePoint(px, py, x2, y2);
 }
 
-std::u16string StepText(const char16_t* head, int k, int n) {
-    return head + IntText(k) + u"／" + IntText(n) + u")";
-}
-
 }  // namespace
 
 int OracleCountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
     int sum = 0;
     for (int i = 0; i < jg.EntLineN; ++i) {
-        status.Show(StepText(u"対象線分数算出中(", i + 1, jg.EntLineN));
+        status.Show({TStage::TargetCount, i + 1, jg.EntLineN});
         if (Target(jg.EntLine[i], curves)) ++sum;
     }
     return sum;
@@ -35,7 +31,7 @@ int OracleCountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& statu
 int OracleCountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status) {
     int sum = 0;
     for (int i = 0; i <= jg.EntLineN - 2; ++i) {
-        status.Show(StepText(u"交点数算出中(", i + 1, jg.EntLineN));
+        status.Show({TStage::CrossingCount, i + 1, jg.EntLineN});
         const TJwwEntLine& a = jg.EntLine[i];
         if (!Target(a, curves)) continue;
         for (int j = i + 1; j <= jg.EntLineN - 1; ++j) {
@@ -54,7 +50,7 @@ int OracleCountCrossings(const TJGdata& jg, bool curves, TStatusDisplay& status)
 
 bool OracleCutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status,
                           const TOracleOptions& options) {
-    status.Show(u"線分データ参照中です");
+    status.Show({TStage::CutStart});
     if (jg.EntLineN % 1000 == 1) jg.EntLine.resize(jg.EntLineN + 999);
 
     std::vector<int> origin;  // the original line of every line
@@ -86,7 +82,7 @@ bool OracleCutAtCrossings(TJGdata& jg, bool curves, TStatusDisplay& status,
     };
 
     for (int i = 0; i <= jg.EntLineN - 2; ++i) {
-        status.Show(StepText(u"線分切断処理中(", i + 1, jg.EntLineN));
+        status.Show({TStage::Cutting, i + 1, jg.EntLineN});
         if (!Target(jg.EntLine[i], curves)) continue;
         double ax1 = jg.EntLine[i].x1, ay1 = jg.EntLine[i].y1;
         double ax2 = jg.EntLine[i].x2, ay2 = jg.EntLine[i].y2;

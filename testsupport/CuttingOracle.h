@@ -9,11 +9,16 @@
 #include "JwwGaibu.h"
 #include "StatusDisplay.h"
 
-// A status display that always wants a text and keeps every one it is shown.
+// A status display that always wants a step and keeps the text of every one
+// it is shown.
 class TRecordingStatus : public TStatusDisplay {
 public:
     bool Due() override { return true; }
-    void Show(const std::u16string& text) override { texts.push_back(text); }
+    void Show(const TStatusStep& step) override {
+        steps.push_back(step);
+        texts.push_back(StepText(step));
+    }
+    std::vector<TStatusStep> steps;
     std::vector<std::u16string> texts;
 };
 

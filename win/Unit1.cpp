@@ -49,7 +49,7 @@ public:
     explicit TLabelStatus(HWND label) : label_(label) {}
 
 protected:
-    void Paint(const std::u16string& text) override { win::SetLabelText(label_, text); }
+    void Paint(const TStatusStep& step) override { win::SetLabelText(label_, StepText(step)); }
 
 private:
     HWND label_;
@@ -110,9 +110,9 @@ bool TForm1::Create(HINSTANCE instance) {
     Label2 = win::CreateLabel(Panel1, 8, 24, u"\u3000それぞれの線分を切断します。", font_);
     CheckBox1 = win::CreateCheckBox(Panel1, kCheckBox1Id, 8, 48, 233, 17,
                                     u"曲線データも切断する", font_);
-    Label3 = win::CreateLabel(Panel1, 8, 80, u"選択線分数：", font_);
-    Label4 = win::CreateLabel(Panel1, 8, 104, u"対象線分数：", font_);
-    Label5 = win::CreateLabel(Panel1, 8, 128, u"算出交点数：", font_);
+    Label3 = win::CreateLabel(Panel1, 8, 80, TCounts::kLabels[0], font_);
+    Label4 = win::CreateLabel(Panel1, 8, 104, TCounts::kLabels[1], font_);
+    Label5 = win::CreateLabel(Panel1, 8, 128, TCounts::kLabels[2], font_);
     Memo1 = win::CreateReadOnlyMemo(Panel1, 272, 8, 209, 137, kMemoText, font_);
     // Along the bottom edge, inside the one-pixel bevel, one line high.
     const int lineHeight = win::LineHeight(font_);
@@ -159,7 +159,7 @@ void TForm1::FormShow() {
     SetCheckBox1(false);
     if (cb1 != 0) SetCheckBox1(true);
 
-    win::SetLabelText(Label3, u"選択線分数：" + IntText(Seq->JG.EntLineN));
+    win::SetLabelText(Label3, TCounts::kLabels[0] + IntText(Seq->JG.EntLineN));
     ShowCounts();
 }
 
@@ -214,9 +214,9 @@ void TForm1::RunGaibuProc() {
 void TForm1::ShowCounts() {
     TLabelStatus status(LabelM);
     const TCounts counts = Seq->Count(cb1 != 0, status);
-    win::SetLabelText(Label4, u"対象線分数：" + IntText(counts.targets));
-    win::SetLabelText(Label5, u"算出交点数：" + IntText(counts.crossings));
-    win::SetLabelText(LabelM, u"線分：" + IntText(counts.selected));
+    win::SetLabelText(Label4, TCounts::kLabels[1] + IntText(counts.targets));
+    win::SetLabelText(Label5, TCounts::kLabels[2] + IntText(counts.crossings));
+    win::SetLabelText(LabelM, StepText({TStage::Selected, 0, counts.selected}));
 }
 
 void TForm1::SetCheckBox1(bool on) {
