@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "ModelDump.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -30,99 +32,11 @@ std::vector<KindView> Kinds(const TJGdata& jg) {
     };
 }
 
-void ExpectDefaults(const TJGdata& jg) {
-    EXPECT_FALSE(jg.MojiCode);
-    EXPECT_EQ(jg.Jikukaku, 0.0);
-    EXPECT_TRUE(jg.ZumenFile.empty());
-    for (double s : jg.LGrpScale) EXPECT_EQ(s, 1.0);
-    EXPECT_EQ(jg.ZumenXsize, 1189.0);
-    EXPECT_EQ(jg.ZumenYsize, 841.0);
-    for (int k = 1; k <= 10; ++k) {
-        const TJwwMojisyu& m = jg.Mojisyu[static_cast<std::size_t>(k)];
-        EXPECT_EQ(m.MjsW, 3.0);
-        EXPECT_EQ(m.MjsH, 3.0);
-        EXPECT_EQ(m.MjsD, 0.0);
-        EXPECT_EQ(m.MjsC, 2);
-    }
-    EXPECT_FALSE(jg.Zusun);
-    EXPECT_EQ(jg.AreaX1, 0.0);
-    EXPECT_EQ(jg.AreaY2, 0.0);
-    EXPECT_EQ(jg.CurLGrp, 0);
-    EXPECT_EQ(jg.CurLay, 0);
-    EXPECT_EQ(jg.CurCol, 1);
-    EXPECT_EQ(jg.CurLtp, 1);
-    EXPECT_EQ(jg.CurWid, 0);
-    EXPECT_EQ(jg.CurMjs, 1);
-    EXPECT_EQ(jg.CurMjsW, 2.0);
-    EXPECT_EQ(jg.CurMjsH, 2.0);
-    EXPECT_EQ(jg.CurMjsD, 0.0);
-    EXPECT_EQ(jg.CurMjsC, 1);
-    EXPECT_TRUE(jg.CurFont.empty());
-    ASSERT_EQ(jg.IPoints.size(), 100u);
-    for (const TJwwIndPoint& p : jg.IPoints) {
-        EXPECT_FALSE(p.flg);
-        EXPECT_EQ(p.x, 0.0);
-        EXPECT_EQ(p.y, 0.0);
-        EXPECT_EQ(p.sta, 0);
-    }
-    EXPECT_EQ(jg.IPointN, 0);
-    EXPECT_FALSE(jg.WidF);
-    EXPECT_EQ(jg.LGrpStat, std::vector<int>(16, 0));
-    EXPECT_EQ(jg.LGrpName, std::vector<std::u16string>(16));
-    EXPECT_EQ(jg.LayStat, std::vector<int>(256, 0));
-    EXPECT_EQ(jg.LayName, std::vector<std::u16string>(256));
-
-    EXPECT_EQ(jg.EntN, 0);
-    EXPECT_TRUE(jg.EntNo.empty());
-    for (const KindView& k : Kinds(jg)) {
-        EXPECT_EQ(k.count, 0) << "kind " << k.yn;
-        EXPECT_EQ(k.size, 0u) << "kind " << k.yn;
-    }
-    const TJwwEntLine& s = jg.EntSunLine;
-    EXPECT_EQ(s.att.IPNo, 0);
-    EXPECT_EQ(s.att.Col, 1);
-    EXPECT_EQ(s.att.Ltp, 1);
-    EXPECT_EQ(s.att.Attr, 0);
-    EXPECT_EQ(s.CrvNo, 0);
-    EXPECT_EQ(s.x1, 0.0);
-    EXPECT_EQ(s.y1, 0.0);
-    EXPECT_EQ(s.x2, 1.0);
-    EXPECT_EQ(s.y2, 0.0);
-    EXPECT_EQ(jg.t_MemN, 0);
-    EXPECT_TRUE(jg.t_Mem.empty());
-    EXPECT_EQ(jg.t_PLineN, 0);
-    EXPECT_TRUE(jg.t_PLine.empty());
-    EXPECT_EQ(jg.aCol, 0);
-    EXPECT_EQ(jg.aSCol, 0);
-
-    // Running state.
-    for (bool f : {jg.w_FlgLGrp, jg.w_FlgLay, jg.w_FlgCol, jg.w_FlgLtp, jg.w_FlgWid, jg.w_FlgMjs,
-                   jg.w_FlgMbs, jg.w_FlgFont, jg.w_FlgPCol, jg.w_FlgSCol})
-        EXPECT_TRUE(f);
-    EXPECT_EQ(jg.w_IPNo, 0);
-    EXPECT_EQ(jg.w_LGrp, 0);
-    EXPECT_EQ(jg.w_Lay, 0);
-    EXPECT_EQ(jg.w_Col, 1);
-    EXPECT_EQ(jg.w_Ltp, 1);
-    EXPECT_EQ(jg.w_Wid, 0);
-    EXPECT_EQ(jg.w_Mjs, 1);
-    EXPECT_EQ(jg.w_MjsW, 2.0);
-    EXPECT_EQ(jg.w_MjsH, 2.0);
-    EXPECT_EQ(jg.w_MjsD, 0.0);
-    EXPECT_EQ(jg.w_MjsC, 1);
-    EXPECT_EQ(jg.w_Mbs, 0);
-    EXPECT_EQ(jg.w_Attr, 0);
-    EXPECT_EQ(jg.w_CrvNo, 0);
-    EXPECT_FALSE(jg.w_CrvFl);
-    EXPECT_FALSE(jg.w_DimFl);
-    EXPECT_EQ(jg.w_PtCol, 1);
-    EXPECT_EQ(jg.w_SlCol, 0);
-}
-
+// Every field after Create, as tests/data/model_defaults.expected.txt lists it.
 TEST(Model, DefaultsAfterCreate) {
     TJGdata jg;
-    ExpectDefaults(jg);
-    for (int v : jg.RGB) EXPECT_EQ(v, 0);
+    EXPECT_TRUE(SameAsTestData(DumpModel(jg), "model_defaults.expected.txt"))
+        << "the model differs from tests/data/model_defaults.expected.txt (the build folder holds what it is now)";
 }
 
 // The default font is "<", full-width M and S, an ordinary blank, the four
@@ -157,10 +71,11 @@ TEST(Model, DataInitResetsAllButRgb) {
     for (const KindView& k : Kinds(jg)) ASSERT_EQ(k.count, 1) << "kind " << k.yn;
 
     jg.DataInit();
-    ExpectDefaults(jg);
     EXPECT_EQ(jg.RGB[0], 9);
     EXPECT_EQ(jg.RGB[7], 2);
-    EXPECT_EQ(jg.w_Font, (std::u16string{u'<', 0xFF2D, 0xFF33, u' ', 0x30B4, 0x30B7, 0x30C3, 0x30AF, u'>'}));
+    jg.RGB.fill(0);
+    EXPECT_TRUE(SameAsTestData(DumpModel(jg), "model_defaults.expected.txt"))
+        << "DataInit left the model unlike tests/data/model_defaults.expected.txt (the build folder holds what it is now)";
 }
 
 // Length of a list by the block rule after count additions.

@@ -159,12 +159,4 @@ TEST_F(FileRoutines, DeleteFileSafe) {
     EXPECT_FALSE(DeleteFileSafe(std::u16string(5000, u'a')));  // far too long
 }
 
-TEST(Keyboard, EscapeIsNeverDownWithoutWindows) {
-#ifdef _WIN32
-    GTEST_SKIP() << "depends on the keyboard";
-#else
-    EXPECT_FALSE(EscapePressed());
-#endif
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
+#include "ModelDump.h"
 #include "MyFunc.h"
 #include "TestSupport.h"
 
@@ -47,150 +48,8 @@ void ExpectLine(const TJwwEntLine& l, TJwwEntAttr a, int crv, double x1, double 
     EXPECT_EQ(l.y2, y2);
 }
 
-// The fixture reader_*.txt holds the same records in four encodings; every
-// value it gives is checked here.
-void ExpectRecordsFixture(const TJGdata& jg) {
-    // Header.
-    EXPECT_EQ(jg.Jikukaku, 0.5);
-    for (int g = 0; g < 16; ++g) EXPECT_EQ(jg.LGrpScale[static_cast<std::size_t>(g)], g + 1.0);
-    EXPECT_EQ(jg.ZumenXsize, 420.0);
-    EXPECT_EQ(jg.ZumenYsize, 297.0);
-    const int colours[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 2};
-    for (int k = 1; k <= 10; ++k) {
-        const TJwwMojisyu& m = jg.Mojisyu[static_cast<std::size_t>(k)];
-        EXPECT_EQ(m.MjsW, k);
-        EXPECT_EQ(m.MjsH, k + 0.5);
-        EXPECT_EQ(m.MjsD, (k - 1) * 0.25);
-        EXPECT_EQ(m.MjsC, colours[k - 1]);
-    }
-    EXPECT_EQ(jg.AreaX1, -10.0);
-    EXPECT_EQ(jg.AreaY1, -20.0);
-    EXPECT_EQ(jg.AreaX2, 410.0);
-    EXPECT_EQ(jg.AreaY2, 287.0);
-    const int rgb[] = {255, 65280, 16711680, 0, 1, 2, 3, 4, 5, 0};
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(jg.RGB[static_cast<std::size_t>(k)], rgb[k]);
-    EXPECT_EQ(jg.ZumenFile, u"C:\\図面\\平面 図.jww");
-    EXPECT_TRUE(jg.Zusun);
-
-    // Attributes and tables.
-    EXPECT_EQ(jg.CurLGrp, 3);
-    EXPECT_EQ(jg.CurLay, 5);
-    EXPECT_EQ(jg.CurCol, 2);
-    EXPECT_EQ(jg.CurLtp, 4);
-    EXPECT_EQ(jg.CurWid, 3);
-    EXPECT_EQ(jg.CurMjs, 3);
-    EXPECT_EQ(jg.CurFont, u"ＭＳ 明朝");
-    EXPECT_TRUE(jg.WidF);
-    EXPECT_EQ(jg.LGrpStat[3], 7);
-    EXPECT_EQ(jg.LGrpName[3], u"1階 平面");
-    EXPECT_EQ(jg.LayStat[53], 2);
-    EXPECT_EQ(jg.LayName[53], u" 壁 芯");
-    EXPECT_EQ(jg.IPointN, 1);
-    EXPECT_TRUE(jg.IPoints[5].flg);
-    EXPECT_EQ(jg.IPoints[5].x, 3.5);
-    EXPECT_EQ(jg.IPoints[5].y, 4.5);
-    EXPECT_EQ(jg.IPoints[5].sta, 2);
-
-    // Entity index: kinds in file order.
-    const int order[][2] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {3, 0},  {4, 0},
-                            {4, 1}, {7, 0}, {5, 0}, {6, 0}, {8, 0}, {9, 0},  {10, 0},
-                            {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {1, 4}, {1, 5}};
-    ASSERT_EQ(jg.EntN, 21);
-    for (int k = 0; k < 21; ++k) {
-        EXPECT_EQ(jg.EntNo[static_cast<std::size_t>(k)].yn, order[k][0]) << "entry " << k;
-        EXPECT_EQ(jg.EntNo[static_cast<std::size_t>(k)].no, order[k][1]) << "entry " << k;
-    }
-
-    const TJwwEntAttr plain{0, 3, 5, 2, 4, 3, 0};
-    ASSERT_EQ(jg.EntLineN, 6);
-    ExpectLine(jg.EntLine[0], {7, 3, 5, 2, 4, 3, 5}, 0, 0, 0, 100, 0, 0);
-    ExpectLine(jg.EntLine[1], plain, 0, 0, 0, 0, 100, 1);
-    ExpectLine(jg.EntLine[2], plain, 1, 10, 10, 20, 10, 2);
-    ExpectLine(jg.EntLine[3], plain, 1, 20, 10, 20, 20, 3);
-    const TJwwEntAttr afterSolids{0, 3, 5, 10, 4, 3, 0};  // after "lc10 255"
-    ExpectLine(jg.EntLine[4], afterSolids, 0, 10, 20, 30, 40, 4);
-    ExpectLine(jg.EntLine[5], afterSolids, 0, 1, 2, 3, 4, 5);
-
-    ASSERT_EQ(jg.EntCircN, 1);
-    EXPECT_EQ(jg.EntCirc[0].att.Col, 2);
-    EXPECT_EQ(jg.EntCirc[0].cx, 50.0);
-    EXPECT_EQ(jg.EntCirc[0].cr, 25.0);
-    ASSERT_EQ(jg.EntArcN, 1);
-    EXPECT_EQ(jg.EntArc[0].sa, 0.0);
-    EXPECT_EQ(jg.EntArc[0].ea, 90.0);
-    EXPECT_EQ(jg.EntArc[0].he, 1.0);
-
-    ASSERT_EQ(jg.EntTextN, 2);
-    const TJwwEntText& t0 = jg.EntText[0];
-    EXPECT_EQ(t0.no, 0);
-    EXPECT_EQ(t0.cc, 2);
-    EXPECT_EQ(t0.cn, 3);
-    EXPECT_EQ(t0.mw, 3.0);
-    EXPECT_EQ(t0.mh, 3.5);
-    EXPECT_EQ(t0.md, 0.5);
-    EXPECT_EQ(t0.att.Col, 3);
-    EXPECT_EQ(t0.att.LGrp, 3);
-    EXPECT_EQ(t0.x2, 1.0);
-    EXPECT_EQ(t0.fo, u"ＭＳ 明朝");
-    EXPECT_EQ(t0.st, u"通り芯 X1  \"引用\"");
-    const TJwwEntText& t1 = jg.EntText[1];
-    EXPECT_EQ(t1.no, 1);
-    EXPECT_EQ(t1.cn, 0);
-    EXPECT_EQ(t1.mw, 2.5);
-    EXPECT_EQ(t1.mh, 3.5);
-    EXPECT_EQ(t1.md, 0.5);
-    EXPECT_EQ(t1.att.Col, 6);
-    EXPECT_EQ(t1.x1, 1.0);
-    EXPECT_EQ(t1.y1, 2.0);
-    EXPECT_EQ(t1.y2, 1.0);
-    EXPECT_EQ(t1.st, u"縦書き");
-
-    ASSERT_EQ(jg.EntDimN, 1);
-    const TJwwEntDim& d = jg.EntDim[0];
-    ExpectLine(d.lin, plain, 0, 0, -10, 100, -10, 100);
-    EXPECT_EQ(d.att.Col, 2);
-    EXPECT_EQ(d.txt.no, 2);
-    EXPECT_EQ(d.txt.cn, 3);
-    EXPECT_EQ(d.txt.att.Col, 3);
-    EXPECT_EQ(d.txt.x1, 50.0);
-    EXPECT_EQ(d.txt.y1, -12.0);
-    EXPECT_EQ(d.txt.st, u"100");
-
-    ASSERT_EQ(jg.EntPntN, 1);
-    EXPECT_EQ(jg.EntPnt[0].att.Col, 4);
-    EXPECT_EQ(jg.EntPnt[0].px, 5.0);
-    EXPECT_EQ(jg.EntPnt[0].py, 6.0);
-    ASSERT_EQ(jg.EntMarkN, 1);
-    EXPECT_EQ(jg.EntMark[0].att.Col, 4);
-    EXPECT_EQ(jg.EntMark[0].bai, 2.0);
-    EXPECT_EQ(jg.EntMark[0].ang, 45.0);
-    EXPECT_EQ(jg.EntMark[0].cod, 3);
-    ASSERT_EQ(jg.EntBlkN, 1);
-    EXPECT_EQ(jg.EntBlk[0].nam, u"部品A");
-
-    ASSERT_EQ(jg.EntSld2N, 1);
-    EXPECT_EQ(jg.EntSld2[0].Color, 255);
-    EXPECT_EQ(jg.EntSld2[0].att.Col, 10);
-    EXPECT_EQ(jg.EntSld2[0].x2, 10.0);
-    ASSERT_EQ(jg.EntSld3N, 1);
-    EXPECT_EQ(jg.EntSld3[0].y3, 10.0);
-    ASSERT_EQ(jg.EntSld4N, 1);
-    EXPECT_EQ(jg.EntSld4[0].x4, 0.0);
-    EXPECT_EQ(jg.EntSld4[0].y4, 10.0);
-    ASSERT_EQ(jg.EntSldCN, 1);
-    EXPECT_EQ(jg.EntSldC[0].fl, 5);
-    EXPECT_EQ(jg.EntSldC[0].da, 360.0);
-    ASSERT_EQ(jg.EntSldEN, 1);
-    EXPECT_EQ(jg.EntSldE[0].cx, 1.0);
-    EXPECT_EQ(jg.EntSldE[0].fl, 100);
-    ASSERT_EQ(jg.EntSldON, 1);
-    EXPECT_EQ(jg.EntSldO[0].cr, 7.0);
-    EXPECT_EQ(jg.EntSldO[0].ri, 3.0);
-    ASSERT_EQ(jg.EntSldGN, 1);
-    EXPECT_EQ(jg.EntSldG[0].ri, 4.0);
-    EXPECT_EQ(jg.EntSldG[0].Color, 255);
-}
-
+// The fixtures reader_*.txt hold the same records in four encodings; every
+// value they give is in reader_records.expected.txt.
 TEST(ReaderFiles, FourEncodingsReadAlike) {
     const struct {
         const char* file;
@@ -204,7 +63,10 @@ TEST(ReaderFiles, FourEncodingsReadAlike) {
         TJGdata jg;
         ASSERT_TRUE(jg.OpenTempFile(DataFile(c.file)));
         EXPECT_EQ(jg.MojiCode, c.utf8);
-        ExpectRecordsFixture(jg);
+        jg.MojiCode = false;  // the rest is alike
+        EXPECT_TRUE(SameAsTestData(DumpModel(jg), "reader_records.expected.txt"))
+            << "the model differs from tests/data/reader_records.expected.txt (the build folder "
+               "holds what it is now)";
     }
 }
 
