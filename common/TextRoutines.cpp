@@ -1,5 +1,7 @@
-// Text slicing by 0-based positions in UTF-16 code units, and the character
-// classes the exchange-file reader needs.
+// Text slicing by 0-based positions in UTF-16 code units, and character
+// classes, as the shared routines give them. Of these the writer and the
+// builders use StripBlanks (a text of blanks only is written as nothing);
+// the reader splits its lines by itself.
 #include "MyFunc.h"
 
 int TextLength(const std::u16string& s) { return static_cast<int>(s.size()); }

@@ -1,15 +1,17 @@
-// The two memories of the cutting pass, kept compact because a large
+// The three memories of the cutting pass, kept compact because a large
 // selection has millions of crossings:
+//   TKinTable   - the original line of every line, so that two pieces of one
+//                 line are never tested against each other;
 //   TPairPoints - for a pair of original lines, the crossing point found the
 //                 first time pieces of the two lines crossed;
 //   TCutPoints  - for an original line, the points where one of its pieces
 //                 was cut. Every cut appends exactly one piece, which starts at
 //                 the cut point and keeps that start for good, so the table
 //                 only holds piece numbers and reads the rest from the lines.
-// Both are asked on every crossing, so each answers most questions without a
-// look into a large table: TPairPoints from a word of bits per original line
-// that its step keeps at hand, TCutPoints from the order of the pieces along
-// the line. Their tables are open-addressing hash tables with linear probing.
+// The last two are asked on every crossing, so each answers most questions
+// without a look into a large table: TPairPoints from a word of bits per
+// original line that its step keeps at hand, TCutPoints from the order of
+// the pieces along the line. Their tables are open-addressing hash tables with linear probing.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,10 @@
 // Reading the exchange file: decoding, lines, field splitting, the dispatch of
 // a record by its first field, and the header records.
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <new>
+#include <vector>
 
 #include "BigBuffer.h"
 #include "JwwCollapse.h"
@@ -336,204 +339,128 @@ bool StartsWith(std::u16string_view s, std::u16string_view prefix) {
 // begins with another character, so the order within each group is the order
 // of the whole table. A record that no keyword row takes ends at the last
 // row: exactly four fields make a line record.
-void TJGdata::DispatchRecord() {
-    const std::u16string_view t0 = Fld(0);
-    const int n = r_N;
+// The record kinds, as rows tested in order: the first whose key matches the
+// line's first field and whose field count fits reads the line. A line no
+// row takes is a line segment when it has four fields.
+namespace {
 
-    if (t0.find(u"file=") != std::u16string_view::npos) {
-        ReadFileName();
-        return;
+enum class TKeyMatch { Contains, Equals, Prefix };
+
+struct TRecordRow {
+    TKeyMatch match;
+    std::u16string_view key;
+    int minFields;
+    int maxFields;
+    void (*read)(TJGdata&);
+};
+
+constexpr int kAny = std::numeric_limits<int>::max();
+
+inline bool KeyMatches(const TRecordRow& row, std::u16string_view t0) {
+    switch (row.match) {
+    case TKeyMatch::Contains: return t0.find(row.key) != std::u16string_view::npos;
+    case TKeyMatch::Equals: return t0 == row.key;
+    case TKeyMatch::Prefix: return t0.substr(0, row.key.size()) == row.key;
     }
+    return false;
+}
 
-    switch (t0.empty() ? u'\0' : t0[0]) {
-    case u'h':
-        if (t0 == u"hk" && n >= 2) {
-            Jikukaku = FldNum(1);
-            return;
-        }
-        if (t0 == u"hs" && n >= 17) {
-            ReadLGrpScales();
-            return;
-        }
-        if (t0 == u"hzs" && n >= 3) {
-            ZumenXsize = FldNum(1);
-            ZumenYsize = FldNum(2);
-            return;
-        }
-        if (t0 == u"hcw" && n >= 11) {
-            ReadMojisyu(0);
-            return;
-        }
-        if (t0 == u"hch" && n >= 11) {
-            ReadMojisyu(1);
-            return;
-        }
-        if (t0 == u"hcd" && n >= 11) {
-            ReadMojisyu(2);
-            return;
-        }
-        if (t0 == u"hcc" && n >= 11) {
-            ReadMojisyu(3);
-            return;
-        }
-        if (t0 == u"hn" && n >= 5) {
-            ReadArea();
-            return;
-        }
-        if (t0 == u"hrgb" && n >= 9) {
-            ReadRGB();
-            return;
-        }
-        if (StartsWith(t0, u"hp") && n >= 3) {
-            ReadIndPoint();
-            return;
-        }
-        if (StartsWith(t0, u"hhp")) {
-            ReadIndPointNo();
-            return;
-        }
-        break;
-    case u'b':
-        if (t0 == u"bz") {
-            Zusun = true;
-            return;
-        }
-        break;
-    case u'l':
-        if (StartsWith(t0, u"lgn")) {
-            ReadLGrpName();
-            return;
-        }
-        if (StartsWith(t0, u"lyn")) {
-            ReadLayName();
-            return;
-        }
-        if (StartsWith(t0, u"lg")) {
-            ReadLGrp();
-            return;
-        }
-        if (StartsWith(t0, u"ly")) {
-            ReadLay();
-            return;
-        }
-        if (StartsWith(t0, u"lc")) {
-            ReadCol();
-            return;
-        }
-        if (StartsWith(t0, u"lt")) {
-            ReadLtp();
-            return;
-        }
-        if (StartsWith(t0, u"lw")) {
-            ReadWid();
-            return;
-        }
-        break;
-    case u'c':
-        if (StartsWith(t0, u"cn$")) {
-            ReadFont();
-            return;
-        }
-        if (StartsWith(t0, u"cn")) {
-            ReadMjs();
-            return;
-        }
-        if (StartsWith(t0, u"cc")) {
-            ReadMbs();
-            return;
-        }
-        if (t0 == u"ci" && n == 4) {
-            ReadCircle();
-            return;
-        }
-        if (t0 == u"ci" && n >= 8) {
-            ReadArc();
-            return;
-        }
-        if (t0.size() == 2 && n >= 6) {
-            static constexpr std::u16string_view kTextKeys = u"hvsroptkz2";  // no 0 to 9
-            const std::size_t no = kTextKeys.find(t0[1]);
-            if (no != std::u16string_view::npos) {
-                ReadText(static_cast<int>(no));
-                return;
+}  // namespace
+
+void TJGdata::DispatchRecord() {
+    // Inside the class's own function, so that the rows may call its readers.
+    static constexpr TRecordRow kRows[] = {
+        {TKeyMatch::Contains, u"file=", 1, kAny, [](TJGdata& g) { g.ReadFileName(); }},
+        // Header.
+        {TKeyMatch::Equals, u"hk", 2, kAny, [](TJGdata& g) { g.Jikukaku = g.FldNum(1); }},
+        {TKeyMatch::Equals, u"hs", 17, kAny, [](TJGdata& g) { g.ReadLGrpScales(); }},
+        {TKeyMatch::Equals, u"hzs", 3, kAny, [](TJGdata& g) {
+             g.ZumenXsize = g.FldNum(1);
+             g.ZumenYsize = g.FldNum(2);
+         }},
+        {TKeyMatch::Equals, u"hcw", 11, kAny, [](TJGdata& g) { g.ReadMojisyu(0); }},
+        {TKeyMatch::Equals, u"hch", 11, kAny, [](TJGdata& g) { g.ReadMojisyu(1); }},
+        {TKeyMatch::Equals, u"hcd", 11, kAny, [](TJGdata& g) { g.ReadMojisyu(2); }},
+        {TKeyMatch::Equals, u"hcc", 11, kAny, [](TJGdata& g) { g.ReadMojisyu(3); }},
+        {TKeyMatch::Equals, u"hn", 5, kAny, [](TJGdata& g) { g.ReadArea(); }},
+        {TKeyMatch::Equals, u"hrgb", 9, kAny, [](TJGdata& g) { g.ReadRGB(); }},
+        {TKeyMatch::Prefix, u"hp", 3, kAny, [](TJGdata& g) { g.ReadIndPoint(); }},
+        {TKeyMatch::Prefix, u"hhp", 1, kAny, [](TJGdata& g) { g.ReadIndPointNo(); }},
+        {TKeyMatch::Equals, u"bz", 1, kAny, [](TJGdata& g) { g.Zusun = true; }},
+        // Layer groups, layers and the running attributes.
+        {TKeyMatch::Prefix, u"lgn", 1, kAny, [](TJGdata& g) { g.ReadLGrpName(); }},
+        {TKeyMatch::Prefix, u"lyn", 1, kAny, [](TJGdata& g) { g.ReadLayName(); }},
+        {TKeyMatch::Prefix, u"lg", 1, kAny, [](TJGdata& g) { g.ReadLGrp(); }},
+        {TKeyMatch::Prefix, u"ly", 1, kAny, [](TJGdata& g) { g.ReadLay(); }},
+        {TKeyMatch::Prefix, u"lc", 1, kAny, [](TJGdata& g) { g.ReadCol(); }},
+        {TKeyMatch::Prefix, u"lt", 1, kAny, [](TJGdata& g) { g.ReadLtp(); }},
+        {TKeyMatch::Prefix, u"lw", 1, kAny, [](TJGdata& g) { g.ReadWid(); }},
+        {TKeyMatch::Prefix, u"cn$", 1, kAny, [](TJGdata& g) { g.ReadFont(); }},
+        {TKeyMatch::Prefix, u"cn", 1, kAny, [](TJGdata& g) { g.ReadMjs(); }},
+        {TKeyMatch::Prefix, u"cc", 1, kAny, [](TJGdata& g) { g.ReadMbs(); }},
+        // Circles and arcs.
+        {TKeyMatch::Equals, u"ci", 4, 4, [](TJGdata& g) { g.ReadCircle(); }},
+        {TKeyMatch::Equals, u"ci", 8, kAny, [](TJGdata& g) { g.ReadArc(); }},
+        // Texts: the second letter is the text's direction kind 0 to 9.
+        {TKeyMatch::Equals, u"ch", 6, kAny, [](TJGdata& g) { g.ReadText(0); }},
+        {TKeyMatch::Equals, u"cv", 6, kAny, [](TJGdata& g) { g.ReadText(1); }},
+        {TKeyMatch::Equals, u"cs", 6, kAny, [](TJGdata& g) { g.ReadText(2); }},
+        {TKeyMatch::Equals, u"cr", 6, kAny, [](TJGdata& g) { g.ReadText(3); }},
+        {TKeyMatch::Equals, u"co", 6, kAny, [](TJGdata& g) { g.ReadText(4); }},
+        {TKeyMatch::Equals, u"cp", 6, kAny, [](TJGdata& g) { g.ReadText(5); }},
+        {TKeyMatch::Equals, u"ct", 6, kAny, [](TJGdata& g) { g.ReadText(6); }},
+        {TKeyMatch::Equals, u"ck", 6, kAny, [](TJGdata& g) { g.ReadText(7); }},
+        {TKeyMatch::Equals, u"cz", 6, kAny, [](TJGdata& g) { g.ReadText(8); }},
+        {TKeyMatch::Equals, u"c2", 6, kAny, [](TJGdata& g) { g.ReadText(9); }},
+        // Attribute bits, point colour, curves, dimensions, brackets.
+        {TKeyMatch::Equals, u"z1", 1, kAny, [](TJGdata& g) { g.ReadAttrBit(1); }},
+        {TKeyMatch::Equals, u"z2", 1, kAny, [](TJGdata& g) { g.ReadAttrBit(2); }},
+        {TKeyMatch::Equals, u"z3", 1, kAny, [](TJGdata& g) { g.ReadAttrBit(4); }},
+        {TKeyMatch::Equals, u"z4", 1, kAny, [](TJGdata& g) { g.ReadAttrBit(8); }},
+        {TKeyMatch::Equals, u"z5", 1, kAny, [](TJGdata& g) { g.ReadAttrBit(16); }},
+        {TKeyMatch::Prefix, u"pn", 1, kAny, [](TJGdata& g) { g.ReadPCol(); }},
+        {TKeyMatch::Equals, u"pl", 1, kAny, [](TJGdata& g) { g.ReadCurveStart(); }},
+        {TKeyMatch::Equals, u"pt", 3, 3, [](TJGdata& g) { g.ReadPoint(); }},
+        {TKeyMatch::Equals, u"pt", 6, kAny, [](TJGdata& g) { g.ReadMark(); }},
+        {TKeyMatch::Equals, u"msg", 1, kAny, [](TJGdata& g) { g.ReadDimStart(); }},
+        {TKeyMatch::Equals, u"#", 1, kAny, [](TJGdata& g) { g.ReadBracketEnd(); }},
+        {TKeyMatch::Equals, u"BL", 4, kAny, [](TJGdata& g) { g.ReadBlock(); }},
+        // Solids.
+        {TKeyMatch::Equals, u"sl", 5, 5, [](TJGdata& g) { g.ReadSolid2(); }},
+        {TKeyMatch::Equals, u"sl", 7, 7, [](TJGdata& g) { g.ReadSolid3(); }},
+        {TKeyMatch::Equals, u"sl", 9, kAny, [](TJGdata& g) { g.ReadSolid4(); }},
+        {TKeyMatch::Equals, u"sc", 9, kAny, [](TJGdata& g) { g.ReadSolidC(ynSldC, g.EntSldCN, g.EntSldC); }},
+        {TKeyMatch::Equals, u"se", 9, kAny, [](TJGdata& g) { g.ReadSolidC(ynSldE, g.EntSldEN, g.EntSldE); }},
+        {TKeyMatch::Equals, u"so", 9, kAny, [](TJGdata& g) { g.ReadSolidD(ynSldO, g.EntSldON, g.EntSldO); }},
+        {TKeyMatch::Equals, u"sg", 9, kAny, [](TJGdata& g) { g.ReadSolidD(ynSldG, g.EntSldGN, g.EntSldG); }},
+    };
+    // Most lines are segments, whose first field is a number: only the rows
+    // whose key begins with the field's first letter can match (and those
+    // that look inside it), so each letter's rows are found at once.
+    struct TLetterRows {
+        std::array<std::vector<const TRecordRow*>, 128> rows;
+        std::vector<const TRecordRow*> anywhere;
+        TLetterRows() {
+            for (const TRecordRow& row : kRows) {
+                if (row.match == TKeyMatch::Contains)
+                    anywhere.push_back(&row);
+                else
+                    rows[static_cast<std::size_t>(row.key[0])].push_back(&row);
             }
         }
-        break;
-    case u'z':
-        if (t0.size() == 2 && t0[1] >= u'1' && t0[1] <= u'5') {
-            ReadAttrBit(1 << (t0[1] - u'1'));
-            return;
-        }
-        break;
-    case u'p':
-        if (StartsWith(t0, u"pn")) {
-            ReadPCol();
-            return;
-        }
-        if (t0 == u"pl") {
-            ReadCurveStart();
-            return;
-        }
-        if (t0 == u"pt" && n == 3) {
-            ReadPoint();
-            return;
-        }
-        if (t0 == u"pt" && n >= 6) {
-            ReadMark();
-            return;
-        }
-        break;
-    case u'm':
-        if (t0 == u"msg") {
-            ReadDimStart();
-            return;
-        }
-        break;
-    case u'#':
-        if (t0 == u"#") {
-            ReadBracketEnd();
-            return;
-        }
-        break;
-    case u'B':
-        if (t0 == u"BL" && n >= 4) {
-            ReadBlock();
-            return;
-        }
-        break;
-    case u's':
-        if (t0 == u"sl" && n == 5) {
-            ReadSolid2();
-            return;
-        }
-        if (t0 == u"sl" && n == 7) {
-            ReadSolid3();
-            return;
-        }
-        if (t0 == u"sl" && n >= 9) {
-            ReadSolid4();
-            return;
-        }
-        if (t0 == u"sc" && n >= 9) {
-            ReadSolidC(ynSldC, EntSldCN, EntSldC);
-            return;
-        }
-        if (t0 == u"se" && n >= 9) {
-            ReadSolidC(ynSldE, EntSldEN, EntSldE);
-            return;
-        }
-        if (t0 == u"so" && n >= 9) {
-            ReadSolidD(ynSldO, EntSldON, EntSldO);
-            return;
-        }
-        if (t0 == u"sg" && n >= 9) {
-            ReadSolidD(ynSldG, EntSldGN, EntSldG);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
+    };
+    static const TLetterRows kByLetter;
+
+    const std::u16string_view t0 = Fld(0);
+    const int n = r_N;
+    auto fits = [&](const TRecordRow* row) {
+        return n >= row->minFields && n <= row->maxFields && KeyMatches(*row, t0);
+    };
+    for (const TRecordRow* row : kByLetter.anywhere)
+        if (fits(row)) return row->read(*this);
+    if (!t0.empty() && t0[0] < 128)
+        for (const TRecordRow* row : kByLetter.rows[t0[0]])
+            if (fits(row)) return row->read(*this);
 
     if (n == 4) {
         ReadLine();

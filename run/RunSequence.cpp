@@ -5,10 +5,9 @@
 
 platform::ReadStatus TRunSequence::Open(const std::u16string& fn) {
     FileName = fn;
+    // Report.status says whether the file counts as read; only then may
+    // CutAndQueue rewrite it.
     JG.OpenTempFile(fn, Report);
-    // A file of blanks only (NoRecord) is no selection the host wrote:
-    // rewriting it would hand the host a delete command for whatever it
-    // meant, so it does not count as read.
     JG.S_Init();
     return Report.status;
 }
@@ -32,7 +31,10 @@ bool TRunSequence::RunOk(bool curves, TStatusDisplay& status, const std::u16stri
 
 bool TRunSequence::CutAndQueue(bool curves, TStatusDisplay& status) {
     // Never rewrite a file that was not read: the output would be "hd" with
-    // nothing after it, and the host would delete the whole selection.
+    // nothing after it, and the host would delete the whole selection. A
+    // file of blanks only (NoRecord) is no selection the host wrote either:
+    // rewriting it would hand the host a delete command for whatever it
+    // meant.
     if (Report.status != platform::ReadStatus::Ok) return false;
     CutAtCrossings(JG, curves, status);
     JG.SendMem(u"hd");

@@ -4,7 +4,7 @@
 # again; quick when all is present.
 set -euo pipefail
 packages=(
-  cmake g++ make libgtest-dev libbenchmark-dev clang libclang-rt-14-dev python3 zip time
+  cmake g++ make libgtest-dev clang libclang-rt-14-dev python3 zip time
   libgeos-dev libgeos++-dev libboost-dev
   g++-mingw-w64-x86-64-posix
   wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-apps fonts-ipafont-gothic
