@@ -15,8 +15,9 @@
 // program on a fresh copy of the file in its own process, so the wall time
 // includes start-up and the peak resident set is the run's alone (from
 // wait4). Then the same run is timed step by step in this process, to show
-// where the time goes. The target (for the generated drawing): under 2 s and
-// at most 500 MB for N = 10^6.
+// where the time goes. The targets (for the generated drawing, N = 10^6):
+// the run around the cut (read + count + emit + save) under 1.2 s, and the
+// whole run's peak at most 500 MB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,9 +198,14 @@ int main(int argc, char** argv) {
     std::printf("counts: selected %d, targets %d, crossings %d (%.2f per target segment); saved %s\n",
                 counts.selected, counts.targets, counts.crossings,
                 counts.targets ? 2.0 * counts.crossings / counts.targets : 0.0, saved ? "yes" : "NO");
-    if (input.empty())
-        std::printf("target: whole run under 2 s and at most 500 MB: %s\n",
-                    wall[wall.size() / 2] < 2.0 && peakKb <= 500 * 1024 ? "met" : "NOT met");
+    const double around = Seconds(t0, t1) + Seconds(t1, t2) + Seconds(t3, t4) + Seconds(t4, t5);
+    std::printf("around the cut: read + count + emit + save %.3f s (cut %.3f s)\n", around,
+                Seconds(t2, t3));
+    if (input.empty() && n == 1000000) {
+        std::printf("target: read + count + emit + save under 1.2 s: %s\n", around < 1.2 ? "met" : "NOT met");
+        std::printf("target: peak RSS of the whole run at most 500 MB: %s\n",
+                    peakKb <= 500 * 1024 ? "met" : "NOT met");
+    }
 
     std::remove(file.c_str());
     std::remove(original.c_str());

@@ -22,6 +22,11 @@ double ToFloatView(std::u16string_view s);
 // "-0.00", "$0", "0e5"), or a real too small for a double ("1e-400"): text
 // that is read as 0 for what it says, not because it is no number.
 bool IsZeroText(std::u16string_view s);
+// The reader's road for the usual real in ASCII bytes ("-12.5", "1.5E-3"):
+// true with exactly ToFloatView's value for the same text, or false where
+// the full grammar must decide (blanks, no digit, "inf", a value beyond the
+// range of a double or read as 0).
+bool ToFloatPlain(std::string_view s, double& v);
 // Writes FloatText(x) as ASCII to out (at least 32 bytes); returns the length.
 std::size_t FloatTextTo(char* out, double x);
 // Writes IntText(n) as ASCII to out (at least 12 bytes); returns the length.

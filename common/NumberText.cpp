@@ -89,12 +89,11 @@ bool Leading18Exact(double x, std::uint64_t& q, int& exp) {
 bool Leading18Exact(double, std::uint64_t&, int&) { return false; }
 #endif
 
-// Rounds |x| (finite, non-zero) to at most 15 significant digits: its 18
-// leading digits, rounded to nearest, then rounded at the 15th with a 16th
-// digit of 5 to 9 going up. Leaves the digits without trailing zeros in
-// digits and returns their count; exp is the decimal exponent of the first
-// digit (x = d1.d2... * 10^exp).
-int RoundTo15(double x, char* digits, int& exp) {
+// Rounds |x| (finite, non-zero) to 15 significant digits: its 18 leading
+// digits, rounded to nearest, then rounded at the 15th with a 16th digit of
+// 5 to 9 going up. Returns them as an integer in [1e14, 1e15); exp is the
+// decimal exponent of the first digit (x = d1.d2... * 10^exp).
+std::uint64_t RoundTo15(double x, int& exp) {
     std::uint64_t q18 = 0;
     int e = 0;
     if (!Leading18Exact(x, q18, e)) {
@@ -107,20 +106,46 @@ int RoundTo15(double x, char* digits, int& exp) {
         std::from_chars(ep + (*ep == '+' ? 1 : 0), r.ptr, e);
     }
     std::uint64_t q15 = q18 / 1000;
-    if ((q18 / 100) % 10 >= 5) {
+    // The 16th digit is 5 or more exactly when the last three are 500 or more.
+    if (q18 - q15 * 1000 >= 500) {
         ++q15;
         if (q15 == kPow10U64[15]) {  // 999...9 carried into a new digit
             q15 = kPow10U64[14];
             ++e;
         }
     }
-    int n = 15;
-    while (q15 % 10 == 0) {
-        q15 /= 10;
-        --n;
-    }
-    std::to_chars(digits, digits + n, q15);
     exp = e;
+    return q15;
+}
+
+// "00" to "99": the digits are written two at a time, which halves the
+// divisions of a digit-by-digit writer.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline void PutPair(char* out, std::uint32_t v) {  // v < 100
+    std::memcpy(out, kDigitPairs + 2 * v, 2);
+}
+
+// The 15 digits of q (in [1e14, 1e15)) to out[0..14]; returns how many are
+// left without the trailing zeros (at least 1).
+int Put15(char* out, std::uint64_t q) {
+    const auto hi = static_cast<std::uint32_t>(q / 100000000);  // 7 digits
+    const auto lo = static_cast<std::uint32_t>(q - std::uint64_t{hi} * 100000000);
+    out[0] = static_cast<char>('0' + hi / 1000000);
+    const std::uint32_t h = hi % 1000000;
+    PutPair(out + 1, h / 10000);
+    PutPair(out + 3, h / 100 % 100);
+    PutPair(out + 5, h % 100);
+    const std::uint32_t l1 = lo / 10000, l2 = lo % 10000;
+    PutPair(out + 7, l1 / 100);
+    PutPair(out + 9, l1 % 100);
+    PutPair(out + 11, l2 / 100);
+    PutPair(out + 13, l2 % 100);
+    int n = 15;
+    while (out[n - 1] == '0') --n;  // out[0] is never '0'
     return n;
 }
 
@@ -319,6 +344,24 @@ double ToFloatView(std::u16string_view s) {
 
 double ToFloat(const std::u16string& s) { return ToFloatView(s); }
 
+// The library reads the bytes correctly rounded, as ConvertDecimal does, so
+// the bits are the same; it is taken only for a text that starts with a
+// digit or point after at most one sign and that it reads to its end. The
+// library takes no '+', so that is skipped here.
+bool ToFloatPlain(std::string_view s, double& v) {
+    if (s.empty()) return false;
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const char* q = p;  // the first character after the sign
+    if (*p == '+')
+        q = ++p;
+    else if (*p == '-')
+        ++q;
+    if (q == end || !((*q >= '0' && *q <= '9') || *q == '.')) return false;
+    const auto r = std::from_chars(p, end, v);
+    return r.ec == std::errc() && r.ptr == end && v != 0;
+}
+
 std::size_t FloatTextTo(char* out, double x) {
     if (std::isnan(x)) {
         std::memcpy(out, "NAN", 3);
@@ -338,9 +381,9 @@ std::size_t FloatTextTo(char* out, double x) {
         return static_cast<std::size_t>(p - out);
     }
 
-    char d[16] = {};
+    char d[16];
     int e = 0;
-    const int n = RoundTo15(x, d, e);
+    const int n = Put15(d, RoundTo15(x, e));
     const int E = e + 1;  // x = 0.d1...dn * 10^E
 
     if (E > 15 || E < -3) {

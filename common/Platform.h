@@ -41,6 +41,29 @@ enum class Unmarked {
 ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
                         TextEncoding& encoding, Unmarked* looks = nullptr);
 
+// A piece of a file's text as read: bytes after the mark, ending just after a
+// line feed (only the last piece may end elsewhere), so no line and no
+// character is split between two pieces; UTF-16 pieces hold whole units.
+// fileBytes is the file's size when known, else 0.
+struct TextPiece {
+    std::string_view bytes;
+    TextEncoding encoding;
+    std::size_t fileBytes;
+};
+// Takes a piece; false when its text does not decode, which ends the reading.
+using TextSink = std::function<bool(const TextPiece&)>;
+
+// Reads a file as ReadTextFile does but hands its bytes to sink piece by
+// piece, never holding the file or its text whole: the caller decodes what
+// it needs (AppendDecodedText). Undecodable when sink refused a piece;
+// Unreadable also when memory ran out on the way (in sink too).
+ReadStatus ReadTextPieces(const std::u16string& path, const TextSink& sink,
+                          TextEncoding& encoding, Unmarked* looks = nullptr);
+
+// Appends the text of bytes of a file in encoding (no mark) to out; false on
+// an invalid sequence, as ReadTextFile judges it.
+bool AppendDecodedText(std::string_view bytes, TextEncoding encoding, std::u16string& out);
+
 // Decodes bytes without a mark in the ANSI code page; false on any invalid
 // sequence.
 bool DecodeAnsi(std::string_view bytes, std::u16string& out);

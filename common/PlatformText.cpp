@@ -110,16 +110,6 @@ std::size_t CutAfterLastLineFeed(std::string_view bytes, TextEncoding encoding) 
     return lf == std::string_view::npos ? 0 : lf + 1;
 }
 
-bool AppendDecoded(std::string_view bytes, TextEncoding encoding, std::u16string& out) {
-    switch (encoding) {
-    case TextEncoding::Utf8Bom: return AppendFromUtf8(bytes, out);
-    case TextEncoding::Utf16LE: return AppendFromUtf16(bytes, false, out);
-    case TextEncoding::Utf16BE: return AppendFromUtf16(bytes, true, out);
-    case TextEncoding::Ansi: break;
-    }
-    return AppendFromAnsi(bytes, out);
-}
-
 // What the bytes of a file without a mark resemble, gathered piece by piece
 // (each piece ends after a line feed, so no UTF-8 sequence is cut).
 class TUnmarkedLook {
@@ -157,21 +147,15 @@ private:
     bool utf8_ = true;
 };
 
-ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
-                                 std::u16string& text, TextEncoding& encoding,
-                                 TUnmarkedLook& look) {
-    // Never more units than bytes; a large text goes on huge pages.
-    bigbuffer::ReserveAdvised(text, sizeHint);
+ReadStatus ReadInPieces(const ByteSource& read, const TextSink& sink, std::size_t sizeHint,
+                        TextEncoding& encoding, TUnmarkedLook& look) {
     std::string buf(std::size_t{1} << 20, '\0');
-    std::size_t have = 0;  // bytes in buf not yet decoded
+    std::size_t have = 0;  // bytes in buf not yet handed over
     bool markSeen = false;
     for (;;) {
         if (have == buf.size()) buf.resize(buf.size() * 2);  // one very long line
         const std::ptrdiff_t n = read(buf.data() + have, buf.size() - have);
-        if (n < 0) {
-            text.clear();
-            return ReadStatus::Unreadable;
-        }
+        if (n < 0) return ReadStatus::Unreadable;
         const bool end = n == 0;
         have += static_cast<std::size_t>(n);
         std::size_t start = 0;
@@ -194,10 +178,8 @@ ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
         const std::string_view rest(buf.data() + start, have - start);
         const std::size_t cut = end ? rest.size() : CutAfterLastLineFeed(rest, encoding);
         if (encoding == TextEncoding::Ansi) look.See(rest.substr(0, cut));
-        if (cut > 0 && !AppendDecoded(rest.substr(0, cut), encoding, text)) {
-            text.clear();
+        if (cut > 0 && !sink(TextPiece{rest.substr(0, cut), encoding, sizeHint}))
             return ReadStatus::Undecodable;
-        }
         if (end) return ReadStatus::Ok;
         // Keep what follows the cut (the UTF-16 text stays at even offsets).
         const std::size_t used = start + cut;
@@ -206,26 +188,64 @@ ReadStatus ReadAndDecodeInPieces(const ByteSource& read, std::size_t sizeHint,
     }
 }
 
+// A sink that decodes every piece onto text, made room for once.
+TextSink DecodingSink(std::u16string& text) {
+    return [&text](const TextPiece& piece) {
+        // Never more units than bytes; a large text goes on huge pages.
+        if (text.empty()) bigbuffer::ReserveAdvised(text, piece.fileBytes);
+        return AppendDecodedText(piece.bytes, piece.encoding, text);
+    };
+}
+
 }  // namespace
 
-ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
-                         TextEncoding& encoding, Unmarked* looks) {
-    text.clear();
+ReadStatus ReadPieces(const ByteSource& read, std::size_t sizeHint, const TextSink& sink,
+                      TextEncoding& encoding, Unmarked* looks) {
     encoding = TextEncoding::Ansi;
     TUnmarkedLook look;
     ReadStatus status = ReadStatus::Unreadable;
     try {
-        status = ReadAndDecodeInPieces(read, sizeHint, text, encoding, look);
+        status = ReadInPieces(read, sink, sizeHint, encoding, look);
     } catch (const std::bad_alloc&) {
-        text.clear();
-        text.shrink_to_fit();
         status = ReadStatus::Unreadable;  // too large to hold
     }
     if (looks) *looks = look.Verdict();
     return status;
 }
 
+ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
+                         TextEncoding& encoding, Unmarked* looks) {
+    text.clear();
+    const ReadStatus status = ReadPieces(read, sizeHint, DecodingSink(text), encoding, looks);
+    if (status != ReadStatus::Ok) {
+        text.clear();
+        text.shrink_to_fit();
+    }
+    return status;
+}
+
 }  // namespace detail
+
+bool AppendDecodedText(std::string_view bytes, TextEncoding encoding, std::u16string& out) {
+    switch (encoding) {
+    case TextEncoding::Utf8Bom: return detail::AppendFromUtf8(bytes, out);
+    case TextEncoding::Utf16LE: return detail::AppendFromUtf16(bytes, false, out);
+    case TextEncoding::Utf16BE: return detail::AppendFromUtf16(bytes, true, out);
+    case TextEncoding::Ansi: break;
+    }
+    return detail::AppendFromAnsi(bytes, out);
+}
+
+ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
+                        TextEncoding& encoding, Unmarked* looks) {
+    text.clear();
+    const ReadStatus status = ReadTextPieces(path, detail::DecodingSink(text), encoding, looks);
+    if (status != ReadStatus::Ok) {
+        text.clear();
+        text.shrink_to_fit();
+    }
+    return status;
+}
 
 void AppendUtf8(std::string& out, std::u16string_view s) {
     const std::size_t n = s.size();

@@ -21,6 +21,9 @@ using ByteSource = std::function<std::ptrdiff_t(char* buf, std::size_t size)>;
 // or Undecodable; on failure text is empty. looks as for ReadTextFile.
 ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
                          TextEncoding& encoding, Unmarked* looks = nullptr);
+// The same, handing the bytes to sink piece by piece (see ReadTextPieces).
+ReadStatus ReadPieces(const ByteSource& read, std::size_t sizeHint, const TextSink& sink,
+                      TextEncoding& encoding, Unmarked* looks = nullptr);
 
 // Decoders that append to out; false on any invalid sequence (out then holds
 // a part). Strict UTF-8 refuses overlong forms, surrogates, code points above

@@ -79,9 +79,8 @@ void AppendAnsi(std::string& out, std::u16string_view s) {
     cp932::Encode(cp932::SystemTable(), out, s);
 }
 
-ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
-                        TextEncoding& encoding, Unmarked* looks) {
-    text.clear();
+ReadStatus ReadTextPieces(const std::u16string& path, const TextSink& sink,
+                          TextEncoding& encoding, Unmarked* looks) {
     encoding = TextEncoding::Ansi;
     if (looks) *looks = Unmarked::Ansi;
     const std::string name = NativePath(path);
@@ -104,14 +103,14 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
     const std::size_t sizeHint = S_ISREG(st.st_mode) && st.st_size > 0
                                      ? static_cast<std::size_t>(st.st_size)
                                      : 0;
-    const ReadStatus status = detail::ReadAndDecode(
+    const ReadStatus status = detail::ReadPieces(
         [fd](char* buf, std::size_t size) -> std::ptrdiff_t {
             for (;;) {
                 const ssize_t n = ::read(fd, buf, size);
                 if (n >= 0 || errno != EINTR) return n;
             }
         },
-        sizeHint, text, encoding, looks);
+        sizeHint, sink, encoding, looks);
     ::close(fd);
     return status;
 }

@@ -133,9 +133,8 @@ void AppendAnsi(std::string& out, std::u16string_view s) {
     }
 }
 
-ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
-                        TextEncoding& encoding, Unmarked* looks) {
-    text.clear();
+ReadStatus ReadTextPieces(const std::u16string& path, const TextSink& sink,
+                          TextEncoding& encoding, Unmarked* looks) {
     encoding = TextEncoding::Ansi;
     if (looks) *looks = Unmarked::Ansi;
     const std::wstring name = Wide(path);
@@ -154,14 +153,14 @@ ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
         GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (1ll << 40)
             ? static_cast<std::size_t>(size.QuadPart)
             : 0;
-    const ReadStatus status = detail::ReadAndDecode(
+    const ReadStatus status = detail::ReadPieces(
         [h](char* buf, std::size_t size) -> std::ptrdiff_t {
             const DWORD want = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
             DWORD got = 0;
             if (!ReadFile(h, buf, want, &got, nullptr)) return -1;
             return static_cast<std::ptrdiff_t>(got);
         },
-        sizeHint, text, encoding, looks);
+        sizeHint, sink, encoding, looks);
     CloseHandle(h);
     return status;
 }

@@ -417,7 +417,14 @@ private:
     void NoteZero(std::u16string_view field) const;
     void NoteEntityAdded();
 
-    // JwwReader.cpp: splitting, dispatch, header records.
+    // JwwReader.cpp: the file piece by piece, splitting, dispatch, header
+    // records.
+    struct TPieceState;
+    bool ReadPiece(const platform::TextPiece& piece, TPieceState& st);
+    void ReadUnits(std::u16string_view text, TPieceState& st);
+    void Reserve(std::size_t lineRecords);
+    void ReadTextLine(std::u16string_view line, bool checkChars);
+    bool ReadPlainLine(std::string_view line);
     void SplitFields(std::u16string_view line);
     bool SplitInPlace(std::u16string_view line);
     void SplitCopying(std::u16string_view line);
@@ -462,6 +469,7 @@ private:
     void ReadSolidC(int yn, int& count, std::vector<TJwwEntSldC>& list);
     void ReadSolidD(int yn, int& count, std::vector<TJwwEntSldD>& list);
     void ReadLine();
+    void ReadLine(double x1, double y1, double x2, double y2);
     void FillText(TJwwEntText& t, int no) const;
     void EndEntity();
 };

@@ -69,11 +69,17 @@ bool TMemChunks::Next(std::string& chunk) {
                 piece_.resize(look);
                 std::memcpy(piece_.data(), text, 2 * look);
                 const std::size_t take = platform::TLineEncoder::PieceLength(piece_, fit);
-                chunk.resize(o);
-                enc_.AppendText(chunk, std::u16string_view(piece_).substr(0, take));
-                o = chunk.size();
-                chunk.resize(std::max(o, limit) + kSlack);
-                out = chunk.data();
+                // Encoded beside the chunk, then copied in: shrinking the
+                // chunk to append and growing it back would zero-fill up to
+                // a whole chunk after every text.
+                encoded_.clear();
+                enc_.AppendText(encoded_, std::u16string_view(piece_).substr(0, take));
+                if (o + encoded_.size() + kSlack > chunk.size()) {  // a pair that did not fit
+                    chunk.resize(o + encoded_.size() + kSlack);
+                    out = chunk.data();
+                }
+                std::memcpy(out + o, encoded_.data(), encoded_.size());
+                o += encoded_.size();
                 wideDone_ += take;
                 if (wideDone_ == units) {
                     pos_.offset += TMemList::kWideHead + 2 * static_cast<std::size_t>(units);

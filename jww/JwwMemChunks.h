@@ -43,6 +43,7 @@ private:
     TMemList::TPos pos_;          // the next item
     std::uint64_t wideDone_ = 0;  // units of the kWide item at pos_ already written
     std::u16string piece_;
+    std::string encoded_;  // the bytes of piece_'s text
 };
 
 class TMemChunksParallel {

@@ -16,45 +16,36 @@ namespace {
 
 // A line whose first non-blank character can begin a number is probably a
 // line record. A look at the first character after each line feed is enough
-// for an estimate.
-std::size_t CountLineRecordCandidates(std::u16string_view text) {
+// for an estimate. Works on bytes and on UTF-16 units alike.
+template <class Char>
+std::size_t CountLineRecordCandidates(std::basic_string_view<Char> text) {
     std::size_t count = 0;
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n) {
-        while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+        while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
         if (i < n) {
-            const char16_t c = text[i];
-            if ((c >= u'0' && c <= u'9') || c == u'-' || c == u'+' || c == u'.') ++count;
+            const Char c = text[i];
+            if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') ++count;
         }
-        const std::size_t lf = text.find(u'\n', i);
-        if (lf == std::u16string_view::npos) break;
+        const std::size_t lf = text.find(Char('\n'), i);
+        if (lf == std::basic_string_view<Char>::npos) break;
         i = lf + 1;
     }
     return count;
 }
 
-// About how many line records the text holds, from its first part scaled to
-// the whole with a margin: enough to size the big lists once on a large
+// About how many line records the file holds, from its first piece scaled
+// to the whole with a margin: enough to size the big lists once on a large
 // selection without another pass over all of it. A file that holds more
 // simply grows the lists further.
-std::size_t EstimateLineRecords(std::u16string_view text) {
-    constexpr std::size_t kSample = std::size_t{1} << 20;
-    if (text.size() <= kSample) return CountLineRecordCandidates(text);
-    const double inSample = static_cast<double>(CountLineRecordCandidates(text.substr(0, kSample)));
-    return static_cast<std::size_t>(inSample * static_cast<double>(text.size()) / kSample * 1.125) + 1000;
-}
-
-// The text is split into lines piece by piece, each piece ending just after a
-// line feed, so the list of lines stays small and warm in the cache. A line
-// break never straddles such a cut (CR LF keeps its CR before the cut), so the
-// lines are exactly those of the whole text.
-constexpr std::size_t kPieceUnits = std::size_t{1} << 17;
-
-std::u16string_view NextPiece(std::u16string_view rest) {
-    if (rest.size() <= kPieceUnits) return rest;
-    const std::size_t lf = rest.find(u'\n', kPieceUnits);
-    return lf == std::u16string_view::npos ? rest : rest.substr(0, lf + 1);
+template <class Char>
+std::size_t EstimateLineRecords(std::basic_string_view<Char> first, std::size_t firstBytes,
+                                std::size_t fileBytes) {
+    const double inFirst = static_cast<double>(CountLineRecordCandidates(first));
+    if (fileBytes <= firstBytes) return static_cast<std::size_t>(inFirst);
+    return static_cast<std::size_t>(inFirst * static_cast<double>(fileBytes) /
+                                    static_cast<double>(firstBytes) * 1.125) + 1000;
 }
 
 // Capacity for count more elements, rounded up to a whole block. Reserving
@@ -67,19 +58,27 @@ void ReserveMore(std::vector<T>& list, int used, std::size_t more) {
     bigbuffer::ReserveAdvised(list, want);
 }
 
-}  // namespace
-
-bool TJGdata::OpenTempFile(const std::u16string& fn) {
-    TJwwReadReport unused;
-    return OpenTempFile(fn, unused);
+template <class Char>
+bool IsBlank(std::basic_string_view<Char> text) {
+    for (Char c : text)
+        if (static_cast<unsigned>(c) > ' ') return false;
+    return true;
 }
 
-namespace {
-
-bool IsBlank(std::u16string_view text) {
-    for (char16_t c : text)
-        if (c > u' ') return false;
-    return true;
+// Splits text into lines as platform::SplitLines does (CR LF, LF or a lone
+// CR ends a line; text after the last break is a line), calling take(line).
+template <class Char, class Take>
+void ForEachLine(std::basic_string_view<Char> text, Take&& take) {
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        take(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) take(text.substr(start));
 }
 
 // Clears the reader's hold on the report however OpenTempFile ends.
@@ -90,57 +89,163 @@ struct TReportScope {
 
 }  // namespace
 
+// What reading the file piece by piece carries from one piece to the next.
+struct TJGdata::TPieceState {
+    bool started = false;
+    bool bytes = false;       // lines split on the bytes (ANSI code page, UTF-8)
+    bool checkChars = false;  // UTF-16: characters the code page cannot hold
+    bool anyText = false;     // a character above the blank so far
+    bool endsWithBreak = true;
+    bool lastLineBlank = true;
+    std::u16string wide;  // the piece (UTF-16) or one line (otherwise), decoded
+};
+
+bool TJGdata::OpenTempFile(const std::u16string& fn) {
+    TJwwReadReport unused;
+    return OpenTempFile(fn, unused);
+}
+
 bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadReport& report) {
     MojiCode = false;
     report = TJwwReadReport{};
     if (fn.empty() || !FileExistsSafe(fn)) return false;
 
-    std::u16string text;
-    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
-    report.status = platform::ReadTextFile(fn, text, encoding, &report.looks);
-    report.encoding = encoding;
-    if (report.status != platform::ReadStatus::Ok) return false;
-    if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;
-    if (IsBlank(text)) report.status = platform::ReadStatus::NoRecord;
-
     r_Report = &report;
     r_LineNo = 0;
     const TReportScope scope{r_Report};
-    // Only a UTF-16 file can hold characters the ANSI code page cannot: a
-    // file in that code page decodes to characters it holds, and a UTF-8
-    // file is written back in UTF-8.
-    const bool checkChars = encoding == platform::TextEncoding::Utf16LE ||
-                            encoding == platform::TextEncoding::Utf16BE;
-    try {
-        const std::size_t candidates = EstimateLineRecords(text);
-        ReserveMore(EntLine, EntLineN, candidates);
-        ReserveMore(EntNo, EntN, candidates);
-        std::u16string_view rest = text;
-        std::u16string_view last;
-        while (!rest.empty()) {
-            const std::u16string_view piece = NextPiece(rest);
-            for (std::u16string_view line : platform::SplitLines(piece)) {
-                ++r_LineNo;
-                if (checkChars) NoteUnwritable(line);
-                const bool firstForeign = !report.foreign;
-                ParseTempLine(line);
-                if (firstForeign && report.foreign) report.foreignText = line;
-                last = line;
-            }
-            rest.remove_prefix(piece.size());
-        }
-        if (!text.empty() && text.back() != u'\n' && text.back() != u'\r' && !IsBlank(last))
-            report.lastLineOpen.Add(r_LineNo);
-    } catch (const std::bad_alloc&) {
-        // A selection too large to hold: a part of it must never be taken
-        // for the whole and written back, so the model goes back to its
-        // defaults, as for a file that could not be read.
-        text.clear();
-        text.shrink_to_fit();
-        DataInit();
-        report.status = platform::ReadStatus::Unreadable;
+    // The file is read and parsed a piece at a time: its text is never held
+    // whole, and only what is no plain line record is decoded at all.
+    TPieceState st;
+    platform::TextEncoding encoding = platform::TextEncoding::Ansi;
+    platform::Unmarked looks = platform::Unmarked::Ansi;
+    const platform::ReadStatus status = platform::ReadTextPieces(
+        fn, [this, &st](const platform::TextPiece& piece) { return ReadPiece(piece, st); },
+        encoding, &looks);
+    if (status != platform::ReadStatus::Ok) {
+        // A file that fails part way (an invalid sequence, no memory left):
+        // a part of it must never be taken for the whole and written back,
+        // so the model goes back to its defaults, as for a file that could
+        // not be read.
+        if (st.started) DataInit();
+        MojiCode = false;
+        report = TJwwReadReport{};
+        report.status = status;
+        report.encoding = encoding;
+        report.looks = looks;
         return false;
     }
+    if (encoding == platform::TextEncoding::Utf8Bom) MojiCode = true;  // a mark alone too
+    report.status = st.anyText ? platform::ReadStatus::Ok : platform::ReadStatus::NoRecord;
+    report.encoding = encoding;
+    report.looks = looks;
+    if (!st.endsWithBreak && !st.lastLineBlank) report.lastLineOpen.Add(r_LineNo);
+    return true;
+}
+
+bool TJGdata::ReadPiece(const platform::TextPiece& piece, TPieceState& st) {
+    using platform::TextEncoding;
+    if (!st.started) {
+        st.started = true;
+        if (piece.encoding == TextEncoding::Utf8Bom) MojiCode = true;
+        // Only a UTF-16 file can hold characters the ANSI code page cannot:
+        // a file in that code page decodes to characters it holds, and a
+        // UTF-8 file is written back in UTF-8.
+        st.checkChars = piece.encoding == TextEncoding::Utf16LE ||
+                        piece.encoding == TextEncoding::Utf16BE;
+        st.bytes = !st.checkChars;
+    }
+    if (st.checkChars) {
+        st.wide.clear();
+        if (!platform::AppendDecodedText(piece.bytes, piece.encoding, st.wide)) return false;
+        if (r_LineNo == 0) Reserve(EstimateLineRecords(std::u16string_view(st.wide), piece.bytes.size(), piece.fileBytes));
+        ReadUnits(st.wide, st);
+        return true;
+    }
+    const std::string_view text = piece.bytes;
+    if (r_LineNo == 0) Reserve(EstimateLineRecords(text, text.size(), piece.fileBytes));
+    // Byte 0A and 0D never occur inside a character of UTF-8 or of the
+    // double-byte code pages, so the lines are those of the decoded text; a
+    // sequence that a break cuts is invalid either way.
+    bool ok = true;
+    std::string_view last;
+    ForEachLine(text, [&](std::string_view line) {
+        if (!ok) return;
+        ++r_LineNo;
+        last = line;
+        if (ReadPlainLine(line)) return;
+        st.wide.clear();
+        if (!platform::AppendDecodedText(line, piece.encoding, st.wide)) {
+            ok = false;
+            return;
+        }
+        ReadTextLine(st.wide, false);
+    });
+    if (!ok) return false;
+    if (!st.anyText) st.anyText = !IsBlank(text);
+    if (!text.empty()) {
+        st.endsWithBreak = text.back() == '\n' || text.back() == '\r';
+        st.lastLineBlank = IsBlank(last);
+    }
+    return true;
+}
+
+void TJGdata::Reserve(std::size_t lineRecords) {
+    ReserveMore(EntLine, EntLineN, lineRecords);
+    ReserveMore(EntNo, EntN, lineRecords);
+}
+
+// A piece of UTF-16 text.
+void TJGdata::ReadUnits(std::u16string_view text, TPieceState& st) {
+    std::u16string_view last;
+    ForEachLine(text, [&](std::u16string_view line) {
+        ++r_LineNo;
+        last = line;
+        ReadTextLine(line, st.checkChars);
+    });
+    if (!st.anyText) st.anyText = !IsBlank(text);
+    if (!text.empty()) {
+        st.endsWithBreak = text.back() == u'\n' || text.back() == u'\r';
+        st.lastLineBlank = IsBlank(last);
+    }
+}
+
+// One line of decoded text, r_LineNo counted.
+void TJGdata::ReadTextLine(std::u16string_view line, bool checkChars) {
+    if (checkChars) NoteUnwritable(line);
+    const bool firstForeign = !r_Report->foreign;
+    ParseTempLine(line);
+    if (firstForeign && r_Report->foreign) r_Report->foreignText = line;
+}
+
+// The usual line record, four reals and nothing else, read from its bytes:
+// what ParseTempLine would make of the same line. False, with nothing done,
+// for any other line, also for a line record with a field read as 0 (whose
+// text the report looks at) or a form the full grammar must judge.
+bool TJGdata::ReadPlainLine(std::string_view line) {
+    double v[4];
+    int field = 0;
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+    // Only these characters: no keyword begins with one, no field holds a
+    // quotation mark, "=" or a control character, and a blank or tab ends a
+    // field, exactly as SplitFields splits.
+    auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; };
+    if (i == n || line[i] == 'e' || line[i] == 'E') return false;
+    while (i < n) {
+        const std::size_t begin = i;
+        while (i < n && numeric(line[i])) ++i;
+        if (i == begin || field == 4) return false;  // another character, or a fifth field
+        if (!ToFloatPlain(line.substr(begin, i - begin), v[field])) return false;
+        ++field;
+        if (i == n) break;
+        if (line[i] != ' ' && line[i] != '\t') return false;
+        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == n) return false;  // blanks at the end make an empty last field
+    }
+    if (field != 4) return false;
+    if (r_Report) ++r_Report->lines;
+    ReadLine(v[0], v[1], v[2], v[3]);
     return true;
 }
 

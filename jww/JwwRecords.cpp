@@ -426,22 +426,30 @@ void TJGdata::ReadSolidD(int yn, int& count, std::vector<TJwwEntSldD>& list) {
 // Four numbers: a line segment, or in dimension mode the pending dimension
 // line. Curve and dimension mode stay as they are.
 void TJGdata::ReadLine() {
+    const double x1 = FldNum(0);
+    const double y1 = FldNum(1);
+    const double x2 = FldNum(2);
+    const double y2 = FldNum(3);
+    ReadLine(x1, y1, x2, y2);
+}
+
+void TJGdata::ReadLine(double x1, double y1, double x2, double y2) {
     if (!w_DimFl) {
         TJwwEntLine& e = AddEntity(*this, ynLine, EntLineN, EntLine);
         SetEntAttr(e.att);
         e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-        e.x1 = FldNum(0);
-        e.y1 = FldNum(1);
-        e.x2 = FldNum(2);
-        e.y2 = FldNum(3);
+        e.x1 = x1;
+        e.y1 = y1;
+        e.x2 = x2;
+        e.y2 = y2;
         NoteEntityAdded();
     } else {
         SetEntAttr(EntSunLine.att);
         EntSunLine.CrvNo = 0;
-        EntSunLine.x1 = FldNum(0);
-        EntSunLine.y1 = FldNum(1);
-        EntSunLine.x2 = FldNum(2);
-        EntSunLine.y2 = FldNum(3);
+        EntSunLine.x1 = x1;
+        EntSunLine.y1 = y1;
+        EntSunLine.x2 = x2;
+        EntSunLine.y2 = y2;
     }
     w_Attr = 0;
     w_IPNo = 0;

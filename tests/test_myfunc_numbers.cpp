@@ -216,6 +216,73 @@ TEST(ToFloat, MatchesStrtodOnRandomTexts) {
     }
 }
 
+// The reader's byte road must give ToFloatView's bits wherever it answers,
+// and leave every form it does not read exactly alike to the full grammar.
+TEST(ToFloatPlain, SameBitsAsToFloatViewOrDeclines) {
+    auto same = [](const std::string& s) {
+        double v = 0;
+        const bool taken = ToFloatPlain(s, v);
+        if (taken) {
+            EXPECT_EQ(Bits(v), Bits(ToFloatView(Ascii(s)))) << '"' << s << '"';
+        }
+        return taken;
+    };
+    for (const char* t : {"12", "-0.5", ".5", "-.5", "5.", "+12", "+.5", "+5.", "1E3", "1e+3", "1E0003",
+                          "1.5E-3", "-87.125", "0012.500", "9007199254740993", "1e-310", "-2.5e-320",
+                          "2.2250738585072011e-308", "1.7976931348623157e308",
+                          "0.1000000000000000055511151231257827021181583404541015625"})
+        EXPECT_TRUE(same(t)) << t;
+    // Blanks, signs without a number, no digits, zeros (noted by the
+    // reader), beyond the range, words and hex the grammar refuses.
+    for (const char* t : {"", "+", "-", ".", "-.", "+.", " 12", "12 ", "\t1", "0", "-0", "+0.000", "0e5",
+                          "1e-400", "-1e-400", "2e-324", "1e309", "-1e309", "1.7976931348623159e308",
+                          "inf", "-inf", "+inf", "INF", "nan", "-nan", "infinity", "0x10", "-0x1p3", "$10",
+                          "+-5", "-+5", "--5", "++5", "1e", "1e+", "e5", "E5", ".e1", "1,5", "1.5.2",
+                          "1..5", "1e5.5", "1d5", "1 e5"})
+        EXPECT_FALSE(same(t)) << t;
+    EXPECT_FALSE(same(std::string("1\0", 2)));
+
+    // Grammar-shaped texts with some damage, the writer's texts, full
+    // precision texts and subnormals.
+    std::mt19937_64 rng(515);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    std::uniform_int_distribution<std::uint64_t> anyBits;
+    int wellFormed = 0, taken = 0;
+    for (int t = 0; t < 100000; ++t) {
+        std::string s;
+        const int sign = pick(0, 3);
+        if (sign == 1) s += '-';
+        if (sign == 2) s += '+';
+        const int intDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 8);
+        const int fracDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 10);
+        for (int k = 0; k < intDigits; ++k) s += char('0' + pick(0, 9));
+        if (fracDigits > 0 || pick(0, 1)) s += '.';
+        for (int k = 0; k < fracDigits; ++k) s += char('0' + pick(0, 9));
+        if (pick(0, 1)) {
+            s += pick(0, 1) ? 'e' : 'E';
+            const int r = pick(0, 2);
+            if (r == 1) s += '-';
+            if (r == 2) s += '+';
+            s += std::to_string(pick(0, 3) == 0 ? pick(0, 400) : pick(0, 25));
+        }
+        const bool damaged = pick(0, 9) == 0;
+        if (damaged) s.insert(static_cast<std::size_t>(pick(0, static_cast<int>(s.size()))), 1, " x.e-+$"[pick(0, 6)]);
+        const bool took = same(s);
+        if (!damaged && intDigits + fracDigits > 0) {
+            ++wellFormed;
+            taken += took ? 1 : 0;
+        }
+        char buf[40];
+        const double x = FromBits(anyBits(rng));
+        same(std::string(buf, FloatTextTo(buf, x)));
+        same(std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.17g", x))));
+        const double sub = FromBits(anyBits(rng) & 0x800FFFFFFFFFFFFFull);
+        same(std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.*e", pick(0, 20), sub))));
+    }
+    // Most usual texts take the road (zeros, overflow and underflow do not).
+    EXPECT_GT(taken, wellFormed * 8 / 10);
+}
+
 // --- FloatText -----------------------------------------------------------
 
 // Independent reference: 18 significant digits from snprintf, rounded at the
@@ -343,6 +410,68 @@ TEST(FloatText, MatchesReferenceOnRandomDoubles) {
             hi = std::nextafter(hi, HUGE_VAL);
         }
     }
+}
+
+// The 15 digits come from the 18 leading ones, rounded exactly (ties to
+// even), then rounded at the 15th. Values whose 16th to 18th digits sit at
+// 499/500 and values with exactly 19 significant digits ending in 5 (a tie
+// at the 18th) are where a digit writer that rounds once, or inexactly,
+// gives other text.
+TEST(FloatText, EighteenDigitRoundingAndTies) {
+    const TextCase cases[] = {
+        // ...499|7.. rounds to ...500 at 18 digits, so the 15th goes up.
+        {34410.19313018705, "34410.1931301871"}, {47064.78001675415, "47064.7800167542"},
+        // ...499|2.. stays below: the 15th stays.
+        {5211.976561944055, "5211.97656194405"}, {33097.99682800335, "33097.9968280033"},
+        // Exactly 19 digits, the last a 5: 1892230.615966796875,
+        // 299.6904144287109375, 0.6872768402099609375.
+        {1892230.615966796875, "1892230.6159668"}, {299.6904144287109375, "299.690414428711"},
+        {0.6872768402099609375, "0.687276840209961"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatTextAscii(c.value), c.text) << std::hexfloat << c.value;
+        EXPECT_EQ(FloatTextAscii(-c.value), std::string("-") + c.text) << std::hexfloat << c.value;
+        EXPECT_EQ(ReferenceFloatText(c.value), c.text) << "reference disagrees with the table";
+    }
+
+    std::mt19937_64 rng(2306);
+    auto check = [](double x) {
+        ASSERT_EQ(FloatTextAscii(x), ReferenceFloatText(x)) << std::hexfloat << x;
+    };
+    // Ties: an integer part of 19 - s digits plus an odd multiple of 2^-s
+    // has exactly 19 significant digits, the last a 5.
+    int ties = 0;
+    for (int s = 3; s <= 19; ++s) {
+        const int intDigits = 19 - s;
+        if (intDigits * 3.33 + s > 53) continue;  // not exact in a double
+        for (int t = 0; t < 4000; ++t) {
+            std::uint64_t lo = 1, hi = 0;
+            for (int k = 1; k < intDigits; ++k) lo *= 10;
+            hi = intDigits == 0 ? 0 : lo * 10 - 1;
+            if (intDigits == 0) lo = 0;
+            const std::uint64_t whole = std::uniform_int_distribution<std::uint64_t>(lo, hi)(rng);
+            std::uint64_t j = (rng() & ((std::uint64_t{1} << s) - 1)) | 1;
+            if (intDigits == 0) j |= std::uint64_t{1} << (s - 1);  // no leading zero
+            const double x = static_cast<double>(whole) + std::ldexp(static_cast<double>(j), -s);
+            check(x);
+            check(-x);
+            ++ties;
+        }
+    }
+    EXPECT_GT(ties, 40000);
+    // Near the turn: doubles whose 16th to 18th digits are 499 or 500.
+    int near = 0;
+    std::uniform_real_distribution<double> coord(1.0, 100000.0);
+    for (int t = 0; t < 400000; ++t) {
+        const double x = std::ldexp(coord(rng), static_cast<int>(rng() % 61) - 30);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17e", x);
+        const std::string d16to18(buf + 16, 3);  // d.dddddddddddddd|ddd
+        if (d16to18 != "499" && d16to18 != "500") continue;
+        check(x);
+        ++near;
+    }
+    EXPECT_GT(near, 300);
 }
 
 TEST(FloatText, NeverPlusNeverMinusZeroAtMostFifteenDigits) {

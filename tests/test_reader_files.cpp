@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "JwwGaibu.h"
 #include "ModelDump.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TestSupport.h"
 
 namespace {
@@ -156,10 +160,14 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
     ScratchFile badUtf8("bad_utf8.txt", std::string("\xEF\xBB\xBFhk 5\r\n0 0 1 1\r\n\xC3\x28\r\n"));
     ScratchFile badAnsi("bad_ansi.txt", std::string("hk 5\r\n0 0 1 1\r\n\x81\x20\x81\r\n"));
     ScratchFile oddUtf16("odd_utf16.txt", std::string("\xFF\xFEh\0k\0 \0" "5\0\r\0\n\0\x01", 15));
+    // The fault two pieces in: the lines before it were parsed already.
+    std::string many = "hk 5\r\n";
+    while (many.size() < (std::size_t{5} << 19)) many += "0 0 1.5 1\r\n";
+    ScratchFile lateFault("late_fault.txt", many + "\x81\x20\x81\r\n0 0 1 1\r\n");
     const std::string folder = BinaryDirPath("reader_scratch_folder");
     std::filesystem::create_directories(folder);
     const std::u16string paths[] = {
-        badUtf8.Path(), badAnsi.Path(), oddUtf16.Path(), U16(folder),
+        badUtf8.Path(), badAnsi.Path(), oddUtf16.Path(), lateFault.Path(), U16(folder),
         U16(BinaryDirPath("reader_scratch_missing.txt")), u"",
     };
     for (const std::u16string& p : paths) {
@@ -172,6 +180,97 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
         EXPECT_EQ(jg.EntLineN, 0);
     }
     std::filesystem::remove(folder);
+}
+
+// The reader takes the file a piece at a time and reads plain line records
+// straight from the bytes; every other line is decoded alone. The model and
+// the report must be those of the whole text decoded and parsed line by line,
+// in all encodings, across piece boundaries (the file is several pieces long)
+// and for every kind of line the byte road must leave alone.
+TEST(ReaderFiles, PiecesReadAsTheWholeText) {
+    std::mt19937_64 rng(2323);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto real = [&] {
+        char buf[40];
+        const double x = std::uniform_real_distribution<double>(-1e5, 1e5)(rng);
+        switch (pick(0, 3)) {
+        case 0: return std::string(buf, FloatTextTo(buf, std::round(x * 8) / 8));
+        case 1: return std::string(buf, FloatTextTo(buf, x));
+        case 2: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.17g", x)));
+        default: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.3E", x)));
+        }
+    };
+    const char* const odd[] = {
+        "0 1.5 2 3", "+1 -.5 5. 1e3", "\t 1\t2  3 4", "1 2 3 4 ", "1 2 3", "1 2 3 4 5", "0x10 2 3 4",
+        "1e999 2 3 4", "-1e-999 2 3 4", "-inf 1 2 3", "nan 1 2 3", "1 2 3 4\x01", "1 2 \"3 4", "1 2 3 =4",
+        "e5 1 2 3", "1 2 3 4e", "1 2 3 -", "ch 0 0 1 0 \"\u901A\u308A\u82AF X1", "cv 1 2 0 1 \"\u7E26\u66F8\u304D",
+        "lc3", "ly5 2", "hk 2", "lyn \u58C1 \u82AF", "z1", "ci 5 5 2", "\u3000", "   ", "",
+        "\uFF11 2 3 4", "1 2 3 \uFF14",
+    };
+    const char* const breaks[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+    std::string utf8;
+    while (utf8.size() < (std::size_t{5} << 19)) {  // 2.5 MiB: three pieces
+        if (pick(0, 5) == 0)
+            utf8 += odd[pick(0, static_cast<int>(std::size(odd)) - 1)];
+        else
+            utf8 += real() + ' ' + real() + ' ' + real() + ' ' + real();
+        utf8 += breaks[pick(0, 4)];
+    }
+    utf8 += "1 2 3 4";  // no break at the end
+    const std::u16string text = U16(utf8);
+
+    // The reference: the whole text decoded, each line parsed alone.
+    TJGdata whole;
+    for (std::u16string_view line : platform::SplitLines(text)) whole.ParseTempLine(line);
+    ASSERT_GT(whole.EntLineN, 40000);
+    ASSERT_GT(whole.EntTextN, 0);
+
+    std::string cp932;
+    platform::AppendAnsi(cp932, text);
+    std::string utf16le = "\xFF\xFE";
+    for (char16_t c : text) {
+        utf16le += static_cast<char>(c & 0xFF);
+        utf16le += static_cast<char>(c >> 8);
+    }
+    const std::pair<const char*, std::string> files[] = {
+        {"cp932", cp932}, {"utf8", "\xEF\xBB\xBF" + utf8}, {"utf16", utf16le}};
+    TJwwReadReport first;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        ScratchFile f(std::string("pieces_") + name + ".txt", bytes);
+        TJGdata jg;
+        TJwwReadReport report;
+        ASSERT_TRUE(jg.OpenTempFile(f.Path(), report));
+        ASSERT_EQ(jg.EntN, whole.EntN);
+        ASSERT_EQ(jg.EntLineN, whole.EntLineN);
+        ASSERT_EQ(jg.EntTextN, whole.EntTextN);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(whole.EntLineN); ++i)
+            ExpectLine(jg.EntLine[i], whole.EntLine[i].att, whole.EntLine[i].CrvNo, whole.EntLine[i].x1,
+                       whole.EntLine[i].y1, whole.EntLine[i].x2, whole.EntLine[i].y2, static_cast<int>(i));
+        for (std::size_t i = 0; i < static_cast<std::size_t>(whole.EntN); ++i) {
+            ASSERT_EQ(jg.EntNo[i].yn, whole.EntNo[i].yn) << i;
+            ASSERT_EQ(jg.EntNo[i].no, whole.EntNo[i].no) << i;
+        }
+        for (std::size_t i = 0; i < static_cast<std::size_t>(whole.EntTextN); ++i)
+            ASSERT_EQ(jg.EntText[i].st, whole.EntText[i].st) << i;
+        EXPECT_EQ(jg.Jikukaku, whole.Jikukaku);
+        EXPECT_TRUE(report.lastLineOpen);
+        EXPECT_GT(report.numbersAsZero.count, 0u);
+        EXPECT_GT(report.foreign.count, 0u);
+        if (first.lines == 0) {
+            first = report;
+            continue;
+        }
+        // The report is the same whatever the encoding.
+        EXPECT_EQ(report.lines, first.lines);
+        EXPECT_EQ(report.foreign.count, first.foreign.count);
+        EXPECT_EQ(report.foreign.firstLine, first.foreign.firstLine);
+        EXPECT_EQ(report.foreignText, first.foreignText);
+        EXPECT_EQ(report.numbersAsZero.count, first.numbersAsZero.count);
+        EXPECT_EQ(report.numbersAsZero.firstLine, first.numbersAsZero.firstLine);
+        EXPECT_EQ(report.dropped.count, first.dropped.count);
+        EXPECT_EQ(report.lastLineOpen.firstLine, first.lastLineOpen.firstLine);
+    }
 }
 
 TEST(ReaderFiles, EmptyFileReadsAsNothingSelected) {
