@@ -18,8 +18,14 @@ struct TBenchInput {
 // The table's inputs; quick puts smaller sizes in place of the largest ones.
 std::vector<TBenchInput> CuttingInputs(bool quick);
 
-// The input of that name from the full table or the quick one. When there
-// is none, says so on stderr as `program` and points to --list.
+// The same lines and eight short stray lines 10^6 to 10^15 away, named with
+// kStrays appended.
+inline constexpr const char* kStrays = "+8strays";
+TBenchInput WithStrays(const TBenchInput& in);
+
+// The input of that name from the full table or the quick one, or one of
+// them with kStrays appended. When there is none, says so on stderr as
+// `program` and points to --list.
 std::optional<TBenchInput> FindCuttingInput(const char* program, const std::string& name);
 
 // Writes the input's segments as an exchange file of line records alone,

@@ -6,15 +6,16 @@
 #
 #   bench/compare_revisions.sh REV [INPUT] [ROUNDS] [-- JWCUT OPTIONS...]
 #
-# INPUT: a number N of generated segments (default 1000000), or "cutting" for
-# every input of bench_cutting's table, one after the other.
+# INPUT: a number N of generated segments (default 1000000), "cutting" for
+# every input of bench_cutting's table, one after the other, or names of
+# bench_cutting inputs separated by commas.
 # Example: bench/compare_revisions.sh HEAD~5 cutting 3
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 if [ $# -lt 1 ]; then
-  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 rev=$1
@@ -74,8 +75,10 @@ compare() {
 }
 
 summary=()
-if [ "$input" = cutting ]; then
-  for name in $("$work/build-new/bench/bench_cutting" --list); do
+if [ "$input" = cutting ] || ! [[ "$input" =~ ^[0-9]+$ ]]; then
+  names=$("$work/build-new/bench/bench_cutting" --list)
+  [ "$input" = cutting ] || names=${input//,/ }
+  for name in $names; do
     "$work/build-new/bench/bench_cutting" --write "$name" "$work/original.txt"
     compare "$name" "$work/original.txt"
   done

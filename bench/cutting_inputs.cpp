@@ -38,13 +38,42 @@ std::vector<TBenchInput> CuttingInputs(bool quick) {
                           MakeTiles(jg, 2000, 1);
                           ShuffleLines(jg, 1);
                       }});
+    // Details at four scales (squares of side 10 to 0.01) on a sheet of side
+    // 1000 of sparse segments, side by side, and five nested down to 0.001
+    // (10^6 times smaller than the sheet); each detail half a slanting hatch,
+    // half short random segments.
+    inputs.push_back({"multiscale-100000+4x2000", [](TJGdata& jg) {
+                          MakeMultiScale(jg, 100000, 2000, {10, 1, 0.1, 0.01}, false, 1);
+                      }});
+    inputs.push_back({"nested-100000+5x2000", [](TJGdata& jg) {
+                          MakeMultiScale(jg, 100000, 2000, {10, 1, 0.1, 0.01, 0.001}, true, 1);
+                      }});
+    // Coordinates from eight values between 10^-10 and 10^15, as a fuzzer
+    // makes them.
+    inputs.push_back({"fewvalues-1000", [](TJGdata& jg) { MakeFewValues(jg, 1000, 1); }});
+    // Inputs above with eight short stray lines 10^6 to 10^15 away (any
+    // input's name with kStrays appended is one, see FindCuttingInput).
+    std::vector<TBenchInput> strayed;
+    for (const TBenchInput& in : inputs)
+        for (const char* name : {"sparse-100000", "clustered-100000+300+300", "multiscale-100000+4x2000"})
+            if (in.name == name) strayed.push_back(WithStrays(in));
+    inputs.insert(inputs.end(), strayed.begin(), strayed.end());
     return inputs;
+}
+
+TBenchInput WithStrays(const TBenchInput& in) {
+    return {in.name + kStrays, [make = in.make](TJGdata& jg) {
+                make(jg);
+                AddStrays(jg, 8, 1);
+            }};
 }
 
 std::optional<TBenchInput> FindCuttingInput(const char* program, const std::string& name) {
     for (bool quick : {false, true})
-        for (TBenchInput& in : CuttingInputs(quick))
+        for (TBenchInput& in : CuttingInputs(quick)) {
             if (in.name == name) return in;
+            if (name == in.name + kStrays) return WithStrays(in);
+        }
     std::fprintf(stderr, "%s: no input named %s (see --list)\n", program, name.c_str());
     return std::nullopt;
 }

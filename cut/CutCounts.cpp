@@ -10,6 +10,7 @@
 
 #include "BigBuffer.h"
 #include "Cutting.h"
+#include "LayoutExtent.h"
 #include "LoopStatus.h"
 #include "PairWalk.h"
 
@@ -100,7 +101,7 @@ struct TSpaceOrder {
     TPairIndex<TSeg, TEveryRecord> index{seg, TEveryRecord{}};
 
     TSpaceOrder(const std::vector<TJwwEntLine>& lines, int n, const TCutOptions& options) {
-        TExtent extent;
+        TLayoutExtent extent;
         for (int i = 0; i < n; ++i) {
             const TJwwEntLine& l = lines[static_cast<std::size_t>(i)];
             if (!IsTargetLine(l, options.curves)) continue;
@@ -111,7 +112,8 @@ struct TSpaceOrder {
                 wild.push_back(i);
         }
         const std::size_t tame = extent.Count();
-        // The same cells as the index laid over the copy below.
+        // About the cells of the index laid over the copy below (its
+        // layout extent samples the lines in the copy's order).
         TCutGrid cells;
         cells.Reset(extent.Box(), static_cast<std::size_t>(static_cast<double>(tame) * options.tuning.cellsPerLine));
 

@@ -12,20 +12,11 @@ struct TCellRect {
     int cx0, cy0, cx1, cy1;
 };
 
-}  // namespace
-
-void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TLayout& layout) {
-    const int nx = grid_.Columns(), ny = grid_.Rows();
+// The rectangles of fine cells that hold the cells with more than `limit`
+// entries, apart from each other, none larger than a quarter of the grid.
+std::vector<TCellRect> CrowdedRects(const std::vector<std::uint32_t>& fineCount, int nx, int ny,
+                                    std::uint64_t limit) {
     const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
-    std::uint64_t sum = 0, used = 0;
-    for (std::size_t c = 0; c < cells; ++c) {
-        sum += fineCount[c];
-        used += fineCount[c] > 0;
-    }
-    if (used == 0) return;
-    const std::uint64_t limit = std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(layout.crowded, 0)),
-                                                        static_cast<std::uint64_t>(std::max(layout.factor, 0)) *
-                                                            ((sum + used - 1) / used));
     auto at = [&](int cx, int cy) {
         return static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(cx);
     };
@@ -55,7 +46,12 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
                             stack.push_back({u, v});
                         }
             }
-            rects.push_back(r);
+            // A crowd's edge cells, partly covered, may hold fewer entries
+            // than the limit, and the crowd's lines reach into them: one cell
+            // more each way keeps the zone from depending on where the cell
+            // borders fall.
+            rects.push_back(TCellRect{std::max(r.cx0 - 1, 0), std::max(r.cy0 - 1, 0), std::min(r.cx1 + 1, nx - 1),
+                                      std::min(r.cy1 + 1, ny - 1)});
         }
     }
     // Rectangles that meet become one, until none meet: a box then lies in
@@ -110,6 +106,49 @@ void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TL
                cells;
     });
 
+    return rects;
+}
+
+// The entries in the cells of the rectangles.
+std::uint64_t EntriesIn(const std::vector<TCellRect>& rects, const std::vector<std::uint32_t>& fineCount, int nx) {
+    std::uint64_t sum = 0;
+    for (const TCellRect& r : rects)
+        for (int cy = r.cy0; cy <= r.cy1; ++cy)
+            for (int cx = r.cx0; cx <= r.cx1; ++cx)
+                sum += fineCount[static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(cx)];
+    return sum;
+}
+
+}  // namespace
+
+void TZonedGrid::MakeZones(const std::vector<std::uint32_t>& fineCount, const TLayout& layout) {
+    const int nx = grid_.Columns(), ny = grid_.Rows();
+    const std::size_t cells = static_cast<std::size_t>(nx) * static_cast<std::size_t>(ny);
+    std::uint64_t sum = 0, used = 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+        sum += fineCount[c];
+        used += fineCount[c] > 0;
+    }
+    if (used == 0) return;
+    auto limit = [&](std::uint64_t over) {
+        return std::max<std::uint64_t>(static_cast<std::uint64_t>(std::max(layout.crowded, 0)),
+                                       static_cast<std::uint64_t>(std::max(layout.factor, 0)) * ((sum + over - 1) / over));
+    };
+    // Crowded is far above the average. Over the cells in use only, two
+    // dense details far apart, or one detail and a stray line, make the
+    // average themselves and neither counts as crowded; over all cells, a
+    // drawing whose lines meet at a few points everywhere (coordinates from
+    // a few values) has crowded cells all over, joined into one rectangle
+    // too large for a zone. Both are tried; the zones that take more entries
+    // out of this grid are kept.
+    std::vector<TCellRect> rects = CrowdedRects(fineCount, nx, ny, limit(cells));
+    if (used < cells) {
+        std::vector<TCellRect> other = CrowdedRects(fineCount, nx, ny, limit(used));
+        if (EntriesIn(other, fineCount, nx) > EntriesIn(rects, fineCount, nx)) rects.swap(other);
+    }
+    auto at = [&](int cx, int cy) {
+        return static_cast<std::size_t>(cy) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(cx);
+    };
     if (rects.empty()) return;
     zoneOfCell_.assign(cells, -1);
     for (const TCellRect& r : rects) {

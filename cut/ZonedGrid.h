@@ -22,6 +22,7 @@
 
 #include "CutGeometry.h"
 #include "CutGrid.h"
+#include "LayoutExtent.h"
 
 namespace cutting {
 
@@ -70,8 +71,12 @@ public:
     const TCutGrid& Top() const { return grid_; }
 
 private:
-    // Zones are made at most this deep.
-    static constexpr int kMaxDepth = 4;
+    // Zones are made at most this deep. Each zone holds fewer lines than its
+    // parent (see LayNode), so the depth is bounded anyway; each level is
+    // finer by about the square root of its cells, so detail within detail
+    // 10^6 times smaller takes three or four levels, and strays 10^15 away
+    // from details 10^-10 in size a few more.
+    static constexpr int kMaxDepth = 32;
 
     // The lines of a zone, as LayNode walks them (one type at every depth).
     struct TIds {
@@ -160,7 +165,10 @@ private:
 
     template <class Each, class BoxOf>
     void LayNode(Each each, BoxOf boxOf, const TLayout& layout, int depth) {
-        TExtent extent;
+        // The grid covers the bulk of the lines; the few beyond count in its
+        // border cells. That bulk's edges are edges of lines, so no zone
+        // (at most a quarter of the grid) holds every line of its parent.
+        TLayoutExtent extent;
         each([&](int j) { extent.Add(boxOf(j)); });
         const std::size_t n = extent.Count();
         grid_.Reset(extent.Box(), static_cast<std::size_t>(static_cast<double>(n) * layout.cellsPerLine));

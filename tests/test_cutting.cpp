@@ -282,15 +282,46 @@ TEST(Cutting, EndsWhereTheBareLoopNeverDid) {
 // entries per candidate (3 to 5 here), not the whole crowd of a part's cell.
 // Without zones the detail reads over 400 and the small parts over 30 (the
 // second check shows it fails then).
+namespace {
+
+// Grid entries the cutting pass's walks read per candidate pair.
+double EntriesPerCandidate(TJGdata& jg, const TCutTuning& tuning) {
+    TCutStats stats;
+    TNullStatus quiet;
+    CutAtCrossings(jg, TCutOptions{false, tuning, &stats}, quiet);
+    EXPECT_GT(stats.candidates, 0u);
+    return static_cast<double>(stats.entriesRead) / static_cast<double>(stats.candidates);
+}
+
+}  // namespace
+
+// The walks read few grid entries per candidate wherever the lines crowd:
+// a detail wherever the cell borders fall, many small parts, details at
+// scales 10^6 apart side by side or nested, and stray lines up to 10^15 away
+// (which once stretched the grid until the whole drawing shared one cell).
+// Without zones the dense parts cost far more, which shows that the drawings
+// need them.
 TEST(CuttingIndex, ReadsFewEntriesPerCandidateInDenseParts) {
     struct TDrawing {
-        const char* name;
-        void (*make)(TJGdata&);
+        std::string name;
+        std::function<void(TJGdata&)> make;
     };
-    const TDrawing drawings[] = {
+    std::vector<TDrawing> drawings = {
         {"one detail", [](TJGdata& jg) { MakeDetail(jg, 120, 120, 20, 3); }},
         {"400 small parts", [](TJGdata& jg) { MakeTiles(jg, 400, 3); }},
+        {"a detail and strays", [](TJGdata& jg) {
+             MakeDetail(jg, 120, 120, 20, 3);
+             AddStrays(jg, 5, 3);
+         }},
+        {"one stray", [](TJGdata& jg) {
+             MakeDetail(jg, 120, 120, 20, 3);
+             AddLine(jg, 1e12, 1e12, 1e12 + 10, 1e12 + 5);
+         }},
     };
+    // A detail at other places, so across other cell borders.
+    for (int seed = 4; seed <= 6; ++seed)
+        drawings.push_back({"one detail, seed " + std::to_string(seed),
+                            [seed](TJGdata& jg) { MakeDetail(jg, 120, 120, 20, static_cast<std::uint64_t>(seed)); }});
     for (const TDrawing& d : drawings) {
         SCOPED_TRACE(d.name);
         auto ratio = [&](const TCutTuning& tuning) {
@@ -298,11 +329,20 @@ TEST(CuttingIndex, ReadsFewEntriesPerCandidateInDenseParts) {
             MakeSparse(jg, 20000, 3);
             d.make(jg);
             ShuffleLines(jg, 3);
-            TCutStats stats;
-            TNullStatus quiet;
-            CutAtCrossings(jg, TCutOptions{false, tuning, &stats}, quiet);
-            EXPECT_GT(stats.candidates, 0u);
-            return static_cast<double>(stats.entriesRead) / static_cast<double>(stats.candidates);
+            return EntriesPerCandidate(jg, tuning);
+        };
+        EXPECT_LT(ratio(TCutTuning{}), 8.0);
+        EXPECT_GT(ratio(TCutTuning{.zoneCrowded = 1 << 30}), 8.0);
+    }
+    // Details of side 10 to 0.001 on a sheet of side 1000 (sparse segments):
+    // side by side, and each inside the one before.
+    for (const bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "side by side");
+        auto ratio = [&](const TCutTuning& tuning) {
+            TJGdata jg;
+            MakeMultiScale(jg, 20000, 400, {10, 1, 0.1, 0.01, 0.001}, nested, 3);
+            AddStrays(jg, 5, 4);
+            return EntriesPerCandidate(jg, tuning);
         };
         EXPECT_LT(ratio(TCutTuning{}), 8.0);
         EXPECT_GT(ratio(TCutTuning{.zoneCrowded = 1 << 30}), 8.0);

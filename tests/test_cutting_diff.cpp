@@ -139,6 +139,38 @@ TEST(CuttingDiff, DetailsInALargeDrawing) {
     }
 }
 
+// Details at scales 10^6 apart, side by side and nested, stray lines 10^6
+// to 10^15 away, and coordinates from a few values 10^-10 to 10^15 in size:
+// the grid is laid out over the bulk of the lines, strays share its border
+// cells, and zones go many levels deep. With the default tuning and with
+// zones made at the least excuse.
+TEST(CuttingDiff, ScalesAndStrays) {
+    const TCutTuning everywhere{.cellsPerLine = 4, .zoneCrowded = 2, .zoneFactor = 1};
+    const int n = JWCUT_SLOW_TESTS ? 1500 : 300;
+    for (int seed = 1; seed <= 2; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        for (const TCutTuning& tuning : {TCutTuning{}, everywhere}) {
+            for (const bool nested : {false, true}) {
+                SCOPED_TRACE(nested ? "nested" : "side by side");
+                CheckAgainstOracle([&](TJGdata& jg) {
+                    MakeMultiScale(jg, n, 40, {10, 1, 0.1, 0.01, 0.001}, nested, seed);
+                    AddStrays(jg, 4, seed);
+                }, seed == 2, tuning);
+            }
+            CheckAgainstOracle([&](TJGdata& jg) {
+                MakeTricky(jg, 60, seed, true, 1e-3, 7);
+                AddStrays(jg, 6, seed);
+                MakeTricky(jg, 30, seed + 10, false, 10, 1e9);
+            }, seed == 1, tuning);
+            for (int k = 0; k < 5; ++k) {
+                SCOPED_TRACE("few values " + std::to_string(k));
+                CheckAgainstOracle([&](TJGdata& jg) { MakeFewValues(jg, 20 + 10 * k, seed * 100 + k); }, false,
+                                   tuning);
+            }
+        }
+    }
+}
+
 // Long slanting lines, whose boxes cover most of the drawing: two hatched
 // areas whose lines cross each other, over short lines, walls and tricky
 // features.
@@ -184,6 +216,10 @@ TEST(CuttingDiff, CrossingsCountedInCellOrder) {
         MakeGridDrawing(jg, 10, 10, 3);
     }, true);
     check([](TJGdata& jg) { MakeHatchedDrawing(jg, 3000, 4); }, false);
+    check([](TJGdata& jg) {
+        MakeMultiScale(jg, 2000, 100, {10, 0.1, 0.001}, true, 6);
+        AddStrays(jg, 5, 6);
+    }, false);
     check([](TJGdata& jg) {
         MakeSparse(jg, 3000, 5);
         MakeDetail(jg, 30, 30, 10, 5);

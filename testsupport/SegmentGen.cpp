@@ -49,15 +49,23 @@ TJwwEntAttr PlainAttr(TRng& rng) {
 
 }  // namespace
 
-void MakeSparse(TJGdata& jg, int n, std::uint64_t seed, double crossings) {
+namespace {
+
+void SparseIn(TJGdata& jg, int n, double side, std::uint64_t seed, double crossings) {
     TRng rng(seed);
-    const double len = kSide * std::sqrt(crossings * std::numbers::pi / (2.0 * n));
+    const double len = side * std::sqrt(crossings * std::numbers::pi / (2.0 * n));
     for (int k = 0; k < n; ++k) {
-        const double cx = rng.Range(0, kSide), cy = rng.Range(0, kSide);
+        const double cx = rng.Range(0, side), cy = rng.Range(0, side);
         const double t = rng.Range(0, std::numbers::pi);
         const double dx = 0.5 * len * std::cos(t), dy = 0.5 * len * std::sin(t);
         AddLine(jg, cx - dx, cy - dy, cx + dx, cy + dy, PlainAttr(rng));
     }
+}
+
+}  // namespace
+
+void MakeSparse(TJGdata& jg, int n, std::uint64_t seed, double crossings) {
+    SparseIn(jg, n, kSide, seed, crossings);
 }
 
 void MakeGridDrawing(TJGdata& jg, int h, int v, std::uint64_t seed) {
@@ -388,4 +396,81 @@ void MakeTricky(TJGdata& jg, int n, std::uint64_t seed, bool wild, double side, 
     TTricky t(jg, seed, wild, side, origin);
     const int start = jg.EntLineN;
     while (jg.EntLineN - start < n) t.Feature();
+}
+
+void MakeScaledDetail(TJGdata& jg, int n, double side, double ox, double oy, std::uint64_t seed) {
+    TRng rng(seed);
+    // Hatch lines at one angle, evenly spaced across the square, each clipped
+    // to it: the line through c + d * normal along (ux, uy).
+    const int hatch = n / 2;
+    const double t = rng.Range(0.2, 1.4);
+    const double ux = std::cos(t), uy = std::sin(t);
+    const double cx = ox + side / 2, cy = oy + side / 2, reach = side * std::numbers::sqrt2 / 2;
+    for (int k = 0; k < hatch; ++k) {
+        const double d = reach * (2.0 * (k + 0.5) / hatch - 1);
+        const double px = cx - d * uy, py = cy + d * ux;
+        // The stretch of the line inside the square (ux and uy are both
+        // positive at these angles).
+        const double lo = std::max((ox - px) / ux, (oy - py) / uy);
+        const double hi = std::min((ox + side - px) / ux, (oy + side - py) / uy);
+        if (!(lo < hi)) continue;
+        AddLine(jg, px + lo * ux, py + lo * uy, px + hi * ux, py + hi * uy, PlainAttr(rng));
+    }
+    const double len = 0.06 * side;
+    for (int k = hatch; k < n; ++k) {
+        const double mx = ox + rng.Range(0, side), my = oy + rng.Range(0, side);
+        const double a = rng.Range(0, std::numbers::pi);
+        const double dx = 0.5 * len * std::cos(a), dy = 0.5 * len * std::sin(a);
+        AddLine(jg, mx - dx, my - dy, mx + dx, my + dy, PlainAttr(rng));
+    }
+}
+
+void MakeMultiScale(TJGdata& jg, int sparse, int perDetail, const std::vector<double>& sides, bool nested,
+                    std::uint64_t seed) {
+    constexpr double kSheet = 1000;
+    SparseIn(jg, sparse, kSheet, seed, 3.0);
+    TRng rng(seed + 1);
+    double ox = 0, oy = 0, room = kSheet;  // where the next detail may go
+    for (const double side : sides) {
+        const double x = ox + rng.Range(0, room - side), y = oy + rng.Range(0, room - side);
+        MakeScaledDetail(jg, perDetail, side, x, y, rng.Next());
+        if (nested) {
+            ox = x;
+            oy = y;
+            room = side;
+        }
+    }
+    ShuffleLines(jg, seed);
+}
+
+void AddStrays(TJGdata& jg, int k, std::uint64_t seed) {
+    // Around the middle of the lines' extent.
+    double lo = HUGE_VAL, hi = -HUGE_VAL, loy = HUGE_VAL, hiy = -HUGE_VAL;
+    for (int j = 0; j < jg.EntLineN; ++j) {
+        const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(j)];
+        lo = std::min({lo, l.x1, l.x2});
+        hi = std::max({hi, l.x1, l.x2});
+        loy = std::min({loy, l.y1, l.y2});
+        hiy = std::max({hiy, l.y1, l.y2});
+    }
+    struct { double cx, cy; } e{jg.EntLineN > 0 ? 0.5 * lo + 0.5 * hi : 0, jg.EntLineN > 0 ? 0.5 * loy + 0.5 * hiy : 0};
+    TRng rng(seed);
+    for (int s = 0; s < k; ++s) {
+        const double d = std::pow(10.0, rng.Range(6, 15)), a = rng.Range(0, 2 * std::numbers::pi);
+        const double len = rng.Range(1, 100), b = rng.Range(0, std::numbers::pi);
+        const double x = e.cx + d * std::cos(a), y = e.cy + d * std::sin(a);
+        AddLine(jg, x, y, x + len * std::cos(b), y + len * std::sin(b), PlainAttr(rng));
+    }
+}
+
+void MakeFewValues(TJGdata& jg, int n, std::uint64_t seed) {
+    TRng rng(seed);
+    double values[8];
+    for (double& v : values) v = (rng.Chance(0.3) ? -1 : 1) * std::pow(10.0, rng.Range(-10, 15));
+    values[0] = 0;
+    for (int k = 0; k < n; ++k) {
+        double c[4];
+        for (double& v : c) v = values[rng.Below(8)];
+        AddLine(jg, c[0], c[1], c[2], c[3], PlainAttr(rng));
+    }
 }

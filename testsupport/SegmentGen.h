@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "JwwGaibu.h"
 
@@ -68,3 +69,24 @@ void MakeHatching(TJGdata& jg, int k, std::uint64_t seed);
 // the tolerances on the scale of the spatial index's cells.
 void MakeTricky(TJGdata& jg, int n, std::uint64_t seed, bool wild = false, double side = 10,
                 double origin = 0);
+
+// A detail of n lines in the square of side `side` with its lower left corner
+// at (ox, oy): half of them a hatch at one slant across the square, half
+// random segments of 0.06 times the side inside it.
+void MakeScaledDetail(TJGdata& jg, int n, double side, double ox, double oy, std::uint64_t seed);
+
+// `sparse` segments (as MakeSparse, about 3 crossings each) in a sheet of side
+// 1000, and one detail of `perDetail` lines (MakeScaledDetail) in a square of
+// each side in `sides`, all shuffled. Side by side, the details lie anywhere
+// on the sheet; nested, each lies inside the one before.
+void MakeMultiScale(TJGdata& jg, int sparse, int perDetail, const std::vector<double>& sides, bool nested,
+                    std::uint64_t seed);
+
+// k short lines 10^6 to 10^15 away from the middle of the drawing, as a bad
+// import or a mistyped coordinate leaves them.
+void AddStrays(TJGdata& jg, int k, std::uint64_t seed);
+
+// n lines whose coordinates all come from eight values between 10^-10 and
+// 10^15 in size (0 among them), of either sign, as a fuzzer makes them:
+// details nested at every scale, copies, shared ends and overlaps.
+void MakeFewValues(TJGdata& jg, int n, std::uint64_t seed);
