@@ -190,25 +190,41 @@ TEST(ToFloat, BeyondRangeReadsAsZeroAndUnderflowAsNearestDouble) {
 
 // Random texts of the grammar (beside the sign), long and short, against
 // the C library's correctly rounded strtod.
+
+// A text of the number grammar's shape: sign (0 none, 1 '-', 2 '+'), up to 40
+// digits before and after an optional point, an optional exponent up to
+// maxExponent. pick(lo, hi) gives a random number in [lo, hi].
+template <class Pick>
+std::string NumberShapedText(Pick& pick, int sign, int maxExponent) {
+    std::string s;
+    if (sign == 1) s += '-';
+    if (sign == 2) s += '+';
+    const int intDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 8);
+    const int fracDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 10);
+    for (int k = 0; k < intDigits; ++k) s += char('0' + pick(0, 9));
+    if (fracDigits > 0 || pick(0, 1)) s += '.';
+    for (int k = 0; k < fracDigits; ++k) s += char('0' + pick(0, 9));
+    if (pick(0, 1)) {
+        s += pick(0, 1) ? 'e' : 'E';
+        const int r = pick(0, 2);
+        if (r == 1) s += '-';
+        if (r == 2) s += '+';
+        s += std::to_string(pick(0, 3) == 0 ? pick(0, maxExponent) : pick(0, 25));
+    }
+    return s;
+}
+
+// A digit before the exponent, which the grammar needs.
+bool HasMantissaDigits(const std::string& s) {
+    return s.substr(0, s.find_first_of("eE")).find_first_of("0123456789") != std::string::npos;
+}
+
 TEST(ToFloat, MatchesStrtodOnRandomTexts) {
     std::mt19937_64 rng(20240611);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     for (int t = 0; t < 200000; ++t) {
-        std::string s;
-        if (pick(0, 3) == 0) s += pick(0, 1) ? '-' : '+';
-        const int intDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 8);
-        const int fracDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 10);
-        if (intDigits + fracDigits == 0) continue;
-        for (int k = 0; k < intDigits; ++k) s += char('0' + pick(0, 9));
-        if (fracDigits > 0 || pick(0, 1)) s += '.';
-        for (int k = 0; k < fracDigits; ++k) s += char('0' + pick(0, 9));
-        if (pick(0, 1)) {
-            s += pick(0, 1) ? 'e' : 'E';
-            const int r = pick(0, 2);
-            if (r == 1) s += '-';
-            if (r == 2) s += '+';
-            s += std::to_string(pick(0, 3) == 0 ? pick(0, 340) : pick(0, 25));
-        }
+        const std::string s = NumberShapedText(pick, pick(0, 3) == 0 ? pick(0, 1) + 1 : 0, 340);
+        if (!HasMantissaDigits(s)) continue;
         errno = 0;
         double expect = std::strtod(s.c_str(), nullptr);
         if (std::isinf(expect)) expect = 0.0;  // beyond the range of a double
@@ -249,26 +265,12 @@ TEST(ToFloatPlain, SameBitsAsToFloatViewOrDeclines) {
     std::uniform_int_distribution<std::uint64_t> anyBits;
     int wellFormed = 0, taken = 0;
     for (int t = 0; t < 100000; ++t) {
-        std::string s;
         const int sign = pick(0, 3);
-        if (sign == 1) s += '-';
-        if (sign == 2) s += '+';
-        const int intDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 8);
-        const int fracDigits = pick(0, 3) == 0 ? pick(0, 40) : pick(0, 10);
-        for (int k = 0; k < intDigits; ++k) s += char('0' + pick(0, 9));
-        if (fracDigits > 0 || pick(0, 1)) s += '.';
-        for (int k = 0; k < fracDigits; ++k) s += char('0' + pick(0, 9));
-        if (pick(0, 1)) {
-            s += pick(0, 1) ? 'e' : 'E';
-            const int r = pick(0, 2);
-            if (r == 1) s += '-';
-            if (r == 2) s += '+';
-            s += std::to_string(pick(0, 3) == 0 ? pick(0, 400) : pick(0, 25));
-        }
+        std::string s = NumberShapedText(pick, sign == 1 || sign == 2 ? sign : 0, 400);
         const bool damaged = pick(0, 9) == 0;
         if (damaged) s.insert(static_cast<std::size_t>(pick(0, static_cast<int>(s.size()))), 1, " x.e-+$"[pick(0, 6)]);
         const bool took = same(s);
-        if (!damaged && intDigits + fracDigits > 0) {
+        if (!damaged && HasMantissaDigits(s)) {
             ++wellFormed;
             taken += took ? 1 : 0;
         }
