@@ -111,12 +111,15 @@ private:
     static constexpr int kSpan = 4;
     static constexpr int kLevels = 32;
 
+    // Entries per chunk of a cell's appended list: with its two counters a
+    // chunk is 64 bytes, one cache line, so a walk reads a line per chunk.
     static constexpr int kChunk = 14;
     struct TChunk {
         int prev;  // older chunk of the same cell, -1 at the end
         int n;
         int e[kChunk];
     };
+    static_assert(sizeof(TChunk) == 64, "a chunk fills one cache line");
 
     // The cells of one level.
     struct TLevel {

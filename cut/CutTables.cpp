@@ -10,7 +10,11 @@
 
 namespace {
 
-std::uint64_t Mix(std::uint64_t x) {
+// The finaliser of splitmix64: every input bit reaches every output bit, so
+// the low bits (a slot) and the high bits (a fingerprint) of point
+// coordinates and line pairs, which differ in a few bits only, are both well
+// spread.
+std::uint64_t SplitMix64Finish(std::uint64_t x) {
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ULL;
     x ^= x >> 27;
@@ -49,7 +53,7 @@ TPairPoints::TPairPoints(int n0) : partners_(static_cast<std::size_t>(std::max(n
 }
 
 std::size_t TPairPoints::Home(std::uint32_t a, std::uint32_t b) const {
-    return static_cast<std::size_t>(Mix((std::uint64_t{a} << 32) | b)) & mask_;
+    return static_cast<std::size_t>(SplitMix64Finish((std::uint64_t{a} << 32) | b)) & mask_;
 }
 
 const TPairPoints::TEntry* TPairPoints::FindInTable(std::uint32_t a, std::uint32_t b) const {
@@ -123,7 +127,7 @@ bool TCutPoints::FirstCutThere(int o, const cutting::TSeg& piece, double px, dou
 }
 
 std::uint64_t TCutPoints::Hash(int o, double px, double py) {
-    return Mix(Mix(Bits(px) ^ static_cast<std::uint32_t>(o)) ^ Bits(py));
+    return SplitMix64Finish(SplitMix64Finish(Bits(px) ^ static_cast<std::uint32_t>(o)) ^ Bits(py));
 }
 
 bool TCutPoints::CheckAndAdd(int o, double px, double py, int newPiece, bool search) {

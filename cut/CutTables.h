@@ -79,9 +79,13 @@ public:
 private:
     static constexpr std::uint32_t kFree = 0xffffffffu;
     // Each original line has a word with a bit set for each of its partners
-    // (a few partners share a bit): a clear bit means no point.
+    // (a few partners share a bit): a clear bit means no point. A partner's
+    // bit is the top six bits of a golden-ratio multiply (2^64 / phi, odd),
+    // which spreads neighbouring line numbers over the word's 64 bits.
+    static constexpr std::uint64_t kGoldenRatio64 = 0x9e3779b97f4a7c15ULL;
+    static constexpr int kBitOfWordShift = 64 - 6;
     static std::uint64_t Bit(std::uint32_t line) {
-        return std::uint64_t{1} << ((line * 0x9e3779b97f4a7c15ULL) >> 58);
+        return std::uint64_t{1} << ((line * kGoldenRatio64) >> kBitOfWordShift);
     }
     const TEntry* FindInTable(std::uint32_t a, std::uint32_t b) const;
     std::size_t Home(std::uint32_t a, std::uint32_t b) const;
