@@ -142,6 +142,7 @@ private:
     // The cells of a level, made on first use.
     TLevel& Level(int level) { return level == 0 ? levels_.front() : CoarseLevel(level); }
     TLevel& CoarseLevel(int level);
+    struct TLevelView;
     static void CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out);
     void CollectLevels(const TCellRange& r, int lo, int hi, std::vector<int>& out, int own) const;
     // Calls f(cell) for each cell of level v that the fine range touches.
