@@ -13,6 +13,7 @@
 #include "LayoutExtent.h"
 #include "LoopStatus.h"
 #include "PairWalk.h"
+#include "TargetTest.h"
 
 using namespace cutting;
 

@@ -27,6 +27,7 @@
 #include "CutTables.h"
 #include "LoopStatus.h"
 #include "PairWalk.h"
+#include "TargetTest.h"
 
 using namespace cutting;
 

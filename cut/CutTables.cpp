@@ -8,6 +8,8 @@
 
 #include "BigBuffer.h"
 
+namespace cutting {
+
 namespace {
 
 // The finaliser of splitmix64: every input bit reaches every output bit, so
@@ -98,14 +100,14 @@ TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& k
 
 void TCutPoints::Reserve(std::size_t pieces) { bigbuffer::ReserveAdvised(older_, pieces); }
 
-bool TCutPoints::StrictlyInside(std::uint8_t axis, const cutting::TSeg& s, double px, double py) {
+bool TCutPoints::StrictlyInside(std::uint8_t axis, const TSeg& s, double px, double py) {
     const double u = axis == kAlongX ? px : py;
     const double u1 = axis == kAlongX ? s.x1 : s.y1;
     const double u2 = axis == kAlongX ? s.x2 : s.y2;
     return (u1 < u && u < u2) || (u2 < u && u < u1);
 }
 
-bool TCutPoints::FirstCutThere(int o, const cutting::TSeg& piece, double px, double py, int newPiece) {
+bool TCutPoints::FirstCutThere(int o, const TSeg& piece, double px, double py, int newPiece) {
     TOrigin& origin = origins_[static_cast<std::size_t>(o)];
     if (origin.state != kIrregular) {
         // The first cut finds the original line whole: its axis is the one
@@ -162,3 +164,5 @@ void TCutPoints::Grow() {
         slots_[p] = s;
     }
 }
+
+}  // namespace cutting

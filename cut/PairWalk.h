@@ -18,7 +18,6 @@
 #include "CutGeometry.h"
 #include "CutGrid.h"
 #include "CutOptions.h"
-#include "Cutting.h"
 #include "ZonedGrid.h"
 
 namespace cutting {
@@ -37,14 +36,6 @@ inline void PrefetchRecord([[maybe_unused]] const std::vector<Rec>& recs, [[mayb
 // Every record takes part (a copy that holds only target lines).
 struct TEveryRecord {
     bool operator()(int) const { return true; }
-};
-
-// The target lines of a line list take part (a piece keeps its line's
-// status, so the test holds for the pieces the pass appends too).
-struct TTargetTest {
-    const std::vector<TJwwEntLine>* lines;
-    bool curves;
-    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
 };
 
 // Rec: the records whose end points are indexed (TJwwEntLine or TSeg). Take:
