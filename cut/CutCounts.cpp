@@ -13,6 +13,7 @@
 #include "LayoutExtent.h"
 #include "LoopStatus.h"
 #include "PairWalk.h"
+#include "TargetTest.h"
 
 using namespace cutting;
 
@@ -181,6 +182,10 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
 
     // The positions are handed out in blocks; every thread adds up its own.
     constexpr int kBlock = 1024;
+    // Threads beside the caller at most: the walks mostly wait on the
+    // memory, which more threads share rather than multiply, and a count
+    // shown in a dialog should not take a large machine whole.
+    constexpr unsigned kMaxHelpers = 3;
     const int blocks = (positions + kBlock - 1) / kBlock;
     std::atomic<int> nextBlock{0};
     std::atomic<int> done{0};
@@ -201,7 +206,7 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
     };
 
     const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned helpers = cores > 1 ? std::min(cores - 1, 3u) : 0;
+    const unsigned helpers = cores > 1 ? std::min(cores - 1, kMaxHelpers) : 0;
     std::vector<std::thread> threads;
     std::vector<long long> sums(helpers, 0);
     std::vector<std::exception_ptr> failures(helpers);

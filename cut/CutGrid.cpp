@@ -154,18 +154,31 @@ void TCutGrid::CollectLevels(const TCellRange& r, int lo, int hi, std::vector<in
         CollectLevel(levels_[static_cast<std::size_t>(k)], r, own < 0 || k == own ? lo : -1, hi, out);
 }
 
-void TCutGrid::CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out) {
-    // The arrays are read through plain pointers: the compiler cannot tell
-    // that out's growth leaves them alone, and would load them anew each time.
-    const int* head = v.head.data();
-    const TChunk* chunks = v.chunks.data();
-    const std::uint32_t* start = v.start.data();
-    const int* entries = v.entries.data();
-    const std::uint8_t* hasLate = v.hasLate.data();
-    ForCells(v, r, [&](int c) {
-        const std::size_t uc = static_cast<std::size_t>(c);
+// A level's arrays read through plain pointers: the compiler cannot tell
+// that out's growth leaves them alone, and would load them anew each time.
+// Each of a cell's three parts holds its entries in increasing order and
+// is walked from its newest entry down to the first at or below lo.
+struct TCutGrid::TLevelView {
+    const int* head;
+    const TChunk* chunks;
+    const std::uint32_t* start;
+    const int* entries;
+    const std::uint8_t* hasLate;
+
+    explicit TLevelView(const TLevel& v)
+        : head(v.head.data()),
+          chunks(v.chunks.data()),
+          start(v.start.data()),
+          entries(v.entries.data()),
+          hasLate(v.hasLate.data()) {}
+
+    // The appended part, newest chunk first. True when it reached an entry
+    // at or below lo: the older bulk part then holds none above it. (Ended
+    // through a flag: with a return in the inner loop GCC 12 compiled the
+    // level's walk to 2% more instructions, callgrind.)
+    JWCUT_HOT_INLINE bool WalkChunks(std::size_t c, int lo, int hi, std::vector<int>& out) const {
         bool done = false;
-        for (int k = head[uc]; k >= 0 && !done; k = chunks[k].prev) {
+        for (int k = head[c]; k >= 0 && !done; k = chunks[k].prev) {
             const TChunk& ch = chunks[k];
             for (int t = ch.n - 1; t >= 0; --t) {
                 const int e = ch.e[t];
@@ -176,18 +189,29 @@ void TCutGrid::CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi
                 if (e < hi) out.push_back(e);
             }
         }
-        if (!done) {
-            // After placement start[c] is the end of cell c, and the end of
-            // cell c - 1 is its beginning.
-            const std::uint32_t end = start[uc];
-            const std::uint32_t begin = c > 0 ? start[uc - 1] : 0;
-            for (std::uint32_t p = end; p > begin; --p) {
-                const int e = entries[p - 1];
-                if (e <= lo) break;
-                if (e < hi) out.push_back(e);
-            }
+        return done;
+    }
+
+    // The bulk part. After placement start[c] is the end of cell c, and the
+    // end of cell c - 1 is its beginning.
+    JWCUT_HOT_INLINE void WalkBulk(std::size_t c, int lo, int hi, std::vector<int>& out) const {
+        const std::uint32_t end = start[c];
+        const std::uint32_t begin = c > 0 ? start[c - 1] : 0;
+        for (std::uint32_t p = end; p > begin; --p) {
+            const int e = entries[p - 1];
+            if (e <= lo) break;
+            if (e < hi) out.push_back(e);
         }
-        if (hasLate[uc]) {
+    }
+};
+
+void TCutGrid::CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out) {
+    const TLevelView view(v);
+    ForCells(v, r, [&](int c) {
+        const std::size_t uc = static_cast<std::size_t>(c);
+        if (!view.WalkChunks(uc, lo, hi, out)) view.WalkBulk(uc, lo, hi, out);
+        // Lines listed again out of order: few, read whole.
+        if (view.hasLate[uc]) {
             for (int e : v.late.at(c))
                 if (lo < e && e < hi) out.push_back(e);
         }

@@ -111,12 +111,15 @@ private:
     static constexpr int kSpan = 4;
     static constexpr int kLevels = 32;
 
+    // Entries per chunk of a cell's appended list: with its two counters a
+    // chunk is 64 bytes, one cache line, so a walk reads a line per chunk.
     static constexpr int kChunk = 14;
     struct TChunk {
         int prev;  // older chunk of the same cell, -1 at the end
         int n;
         int e[kChunk];
     };
+    static_assert(sizeof(TChunk) == 64, "a chunk fills one cache line");
 
     // The cells of one level.
     struct TLevel {
@@ -139,6 +142,7 @@ private:
     // The cells of a level, made on first use.
     TLevel& Level(int level) { return level == 0 ? levels_.front() : CoarseLevel(level); }
     TLevel& CoarseLevel(int level);
+    struct TLevelView;
     static void CollectLevel(const TLevel& v, const TCellRange& r, int lo, int hi, std::vector<int>& out);
     void CollectLevels(const TCellRange& r, int lo, int hi, std::vector<int>& out, int own) const;
     // Calls f(cell) for each cell of level v that the fine range touches.

@@ -27,6 +27,7 @@
 #include "CutTables.h"
 #include "LoopStatus.h"
 #include "PairWalk.h"
+#include "TargetTest.h"
 
 using namespace cutting;
 
@@ -53,11 +54,11 @@ public:
             // Room for the pieces, so that the lists are not copied (and
             // their memory touched anew) again and again while they grow.
             const std::size_t pieces = EstimatePieces();
-            const std::size_t room = static_cast<std::size_t>(n0_) + pieces + 1000;
+            const std::size_t room = static_cast<std::size_t>(n0_) + pieces + kBlockRoom;
             bigbuffer::ReserveAdvised(lines_, room);
             bigbuffer::ReserveAdvised(jg_.EntNo, static_cast<std::size_t>(jg_.EntN) + room - static_cast<std::size_t>(n0_));
-            kin_.Reserve(pieces + 1000);
-            cuts_.Reserve(pieces + 1000);
+            kin_.Reserve(pieces + kBlockRoom);
+            cuts_.Reserve(pieces + kBlockRoom);
         }
         for (int i = 0; i <= jg_.EntLineN - 2; ++i) {
             progress.Step(TStage::Cutting, i + 1, jg_.EntLineN);
@@ -74,11 +75,26 @@ public:
     }
 
 private:
+    // The model's lists grow by the block rule (GrowByBlock), up to 999
+    // entries beyond their count: the room reserved covers that block too.
+    static constexpr std::size_t kBlockRoom = 1000;
+    // About this many outer lines are sampled for the estimate: a walk each,
+    // little beside the pass, and enough for a reservation, which the lists
+    // outgrow safely (by a copy) when it falls short.
+    static constexpr int kEstimateSample = 4096;
+    // A quarter more than the sample's figure: pieces cross further lines
+    // too, and a copy of grown lists costs more than unused address space.
+    static constexpr double kEstimateMargin = 1.25;
+    // A guess, not a promise: never more than this many pieces a line as
+    // read, plus a floor for small selections.
+    static constexpr double kMaxPiecesPerLine = 64;
+    static constexpr double kMaxPiecesFloor = 1e6;
+
     // About how many pieces the pass will append: each crossing of two lines
     // as read cuts each line it does not end on, counted for a sample of the
-    // outer lines and scaled up, with a quarter more for good measure.
+    // outer lines and scaled up, with a margin.
     std::size_t EstimatePieces() {
-        const int step = std::max(1, n0_ / 4096);
+        const int step = std::max(1, n0_ / kEstimateSample);
         double cuts = 0;
         int sampled = 0;
         for (int i = 0; i < n0_ - 1; i += step) {
@@ -95,9 +111,8 @@ private:
             });
         }
         if (sampled == 0) return 0;
-        const double estimate = 1.25 * cuts * (n0_ - 1) / sampled;
-        // A guess, not a promise: never reserve beyond reason.
-        return static_cast<std::size_t>(std::min(estimate, 64.0 * n0_ + 1e6));
+        const double estimate = kEstimateMargin * cuts * (n0_ - 1) / sampled;
+        return static_cast<std::size_t>(std::min(estimate, kMaxPiecesPerLine * n0_ + kMaxPiecesFloor));
     }
 
     bool Target(int j) const { return index_.Takes(j); }
@@ -109,119 +124,154 @@ private:
         liveAtLayout_ = jg_.EntLineN - i;
     }
 
-    void Outer(int i) {
-        a_ = SegOf(lines_[static_cast<std::size_t>(i)]);
-        aBox_ = Widened(a_);
-        aTame_ = Tame(a_);
+    // The outer line of the current step, as a working copy: a cut moves its
+    // second end, and Test hands the new ends back through this copy, which
+    // the step's walk reads for its restarts.
+    struct TOuter {
+        int line;
+        TSeg seg;
+        TCutBox box;  // Widened(seg)
+        bool tame;    // Tame(seg)
+        int origin;
+        int partner;
+
+        void Take(const TSeg& s) {
+            seg = s;
+            box = Widened(s);
+            tame = Tame(s);
+        }
+    };
+
+    TOuter OuterLine(int i) const {
         const TLineKin ki = kin_.Of(i);
-        oi_ = ki.origin;
-        aPartner_ = ki.partner;
+        const TSeg s = SegOf(lines_[static_cast<std::size_t>(i)]);
+        return TOuter{i, s, Widened(s), Tame(s), ki.origin, ki.partner};
+    }
+
+    void Outer(int i) {
+        TOuter a = OuterLine(i);
         const int nStart = jg_.EntLineN;
         stepPairs_.clear();
         int j = i;  // the last line tested
-        if (aTame_) {
+        if (a.tame) {
             // Line i may be cut while its candidates are tested: it only
             // shrinks, or stretches by up to the grid beyond its box, which
             // may meet lines left out before. Then the walk starts again,
             // after the last line tested, with the line's new box.
             for (bool again = true; again;) {
                 again = false;
-                const TCutBox near = aBox_;
+                const TCutBox near = a.box;
                 walk_.ForEach(
-                    index_, a_, j, nStart, TPairs::kLater,
+                    index_, a.seg, j, nStart, TPairs::kLater,
                     [&](int c) {
                         j = c;
-                        if (!Test(i, c)) return true;
-                        if (!aTame_) return false;
-                        again = !Inside(aBox_, near);
+                        if (!Test(a, c)) return true;
+                        if (!a.tame) return false;
+                        again = !Inside(a.box, near);
                         return !again;
                     },
                     [&](int c) { kin_.Prefetch(c); });
             }
             // The pieces made while testing line i follow all older lines.
-            if (aTame_) j = std::max(j, nStart - 1);
+            if (a.tame) j = std::max(j, nStart - 1);
         }
         for (++j; j < jg_.EntLineN; ++j)
-            if (Target(j)) Test(i, j);
+            if (Target(j)) Test(a, j);
     }
 
-    // Tests line i (whose current end points are a_) against line j and cuts
-    // both at their crossing. True when line i changed.
-    bool Test(int i, int j) {
-        const std::size_t uj = static_cast<std::size_t>(j);
-        const TSeg b = SegOf(lines_[uj]);
-        const bool bTame = Tame(b);
-        if (aTame_ && bTame && Apart(aBox_, Widened(b))) return false;
-        const TLineKin kj = kin_.Of(j);
-        const int oj = kj.origin;
-        if (oj == oi_) return false;
+    // Whether outer line i and original line oj can have met in this step
+    // only. Below n0 a line's number is its origin, so an origin compares
+    // with a line number: before step i the outer lines were the lines as
+    // read below i, of origins neither i nor oj > i, and pieces come later.
+    // So when i is a line as read, a later original line oj met it in no
+    // earlier step, and this step's pairs know all it met.
+    bool MetOnlyInThisStep(int i, int oj) const { return i < n0_ && oj > i; }
 
-        double px, py;
-        // The pair's point, if it has one. A piece cut off because of the
-        // other line starts at it.
-        bool known = false;
-        if (kj.partner == oi_) {
-            known = true;
+    // The point of the pair of outer line a and line j (end points b, kin
+    // kj) if it has one already, from the first of four sources that can
+    // hold it:
+    //   - the partner of j: a piece cut off at a's origin starts at the point;
+    //   - the partner of a: likewise, a starts at it;
+    //   - this step's pairs, for a pair met in this step only
+    //     (MetOnlyInThisStep), and only for a piece j: a line as read comes
+    //     before all pieces of its own origin;
+    //   - the pair table, when either line is a piece (two lines as read
+    //     never met before).
+    bool KnownPoint(const TOuter& a, int j, const TSeg& b, const TLineKin& kj, double& px, double& py) const {
+        const int oj = kj.origin;
+        if (kj.partner == a.origin) {
             px = b.x1;
             py = b.y1;
-        } else if (aPartner_ == oj) {
-            known = true;
-            px = a_.x1;
-            py = a_.y1;
-        } else if (i < n0_ && oj > i) {
-            // Line i as read and a later original line were never tested
-            // before this step: only this step can have met the pair, and
-            // not before line j itself when j is a line as read.
-            if (j >= n0_) {
-                for (const TStepPair& q : stepPairs_) {
-                    if (q.other == oj) {
-                        known = true;
-                        px = q.px;
-                        py = q.py;
-                        break;
-                    }
+            return true;
+        }
+        if (a.partner == oj) {
+            px = a.seg.x1;
+            py = a.seg.y1;
+            return true;
+        }
+        if (MetOnlyInThisStep(a.line, oj)) {
+            if (j < n0_) return false;
+            for (const TStepPair& q : stepPairs_) {
+                if (q.other == oj) {
+                    px = q.px;
+                    py = q.py;
+                    return true;
                 }
             }
-        } else if (i >= n0_ || j >= n0_) {
-            if (const TPairPoints::TEntry* e = pairs_.Find(static_cast<std::uint32_t>(oi_), static_cast<std::uint32_t>(oj))) {
-                known = true;
+            return false;
+        }
+        if (a.line >= n0_ || j >= n0_) {
+            if (const TPairPoints::TEntry* e =
+                    pairs_.Find(static_cast<std::uint32_t>(a.origin), static_cast<std::uint32_t>(oj))) {
                 px = e->px;
                 py = e->py;
+                return true;
             }
         }
-        if (known) {
-            if (!CrossPointInBounds(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py))
-                return false;
+        return false;
+    }
+
+    // Tests outer line a against line j and cuts both at their crossing.
+    // True when line a changed (a then holds its new ends).
+    bool Test(TOuter& a, int j) {
+        const TSeg b = SegOf(lines_[static_cast<std::size_t>(j)]);
+        if (a.tame && Tame(b) && Apart(a.box, Widened(b))) return false;
+        const TLineKin kj = kin_.Of(j);
+        const int oj = kj.origin;
+        if (oj == a.origin) return false;
+
+        const TSeg& s = a.seg;
+        double px, py;
+        if (KnownPoint(a, j, b, kj, px, py)) {
+            if (!CrossPointInBounds(s.x1, s.y1, s.x2, s.y2, b.x1, b.y1, b.x2, b.y2, px, py)) return false;
         } else {
-            if (CrossPoint(a_.x1, a_.y1, a_.x2, a_.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1)
-                return false;
-            pairs_.Add(static_cast<std::uint32_t>(oi_), static_cast<std::uint32_t>(oj), px, py);
-            if (i < n0_) stepPairs_.push_back(TStepPair{oj, px, py});
+            if (CrossPoint(s.x1, s.y1, s.x2, s.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return false;
+            pairs_.Add(static_cast<std::uint32_t>(a.origin), static_cast<std::uint32_t>(oj), px, py);
+            if (MetOnlyInThisStep(a.line, oj)) stepPairs_.push_back(TStepPair{oj, px, py});
         }
         if (!Finite(px, py)) return false;
 
-        bool changed = false;
-        if (!AtEnd(px, py, a_) && cuts_.FirstCutThere(oi_, a_, px, py, jg_.EntLineN)) {
-            const double ex = a_.x2, ey = a_.y2;
-            TJwwEntLine& li = lines_[static_cast<std::size_t>(i)];
-            li.x2 = px;
-            li.y2 = py;
-            Append(i, oj, px, py, ex, ey);
-            a_.x2 = px;
-            a_.y2 = py;
-            aBox_ = Widened(a_);
-            aTame_ = Tame(a_);
-            changed = true;
+        const bool changed = !AtEnd(px, py, s) && cuts_.FirstCutThere(a.origin, s, px, py, jg_.EntLineN);
+        if (changed) {
+            const double ex = s.x2, ey = s.y2;
+            Cut(a.line, oj, px, py, ex, ey);
+            a.Take(TSeg{s.x1, s.y1, px, py});
         }
         if (!AtEnd(px, py, b) && cuts_.FirstCutThere(oj, b, px, py, jg_.EntLineN)) {
-            TJwwEntLine& lj = lines_[uj];
-            lj.x2 = px;
-            lj.y2 = py;
-            Append(j, oi_, px, py, b.x2, b.y2);
+            Cut(j, a.origin, px, py, b.x2, b.y2);
             // Line j is tested again later: keep it indexed where it is now.
             index_.Moved(j, b, TSeg{b.x1, b.y1, px, py});
         }
         return changed;
+    }
+
+    // Cuts line k at (px, py): it now ends there, and its rest, up to
+    // (ex, ey), becomes a piece cut off at the crossing with original line by.
+    void Cut(int k, int by, double px, double py, double ex, double ey) {
+        TJwwEntLine& l = lines_[static_cast<std::size_t>(k)];
+        l.x2 = px;
+        l.y2 = py;
+        Append(k, by, px, py, ex, ey);
     }
 
     // Appends the piece (px, py)-(ex, ey) of line `parent`, cut off at the
@@ -257,18 +307,15 @@ private:
     int liveAtLayout_ = 0;
     TPairPoints pairs_;
     TCutPoints cuts_;
-    // The pairs that an outer line as read met in its step, with their points.
+    // The later original lines that an outer line as read met in its step
+    // (MetOnlyInThisStep), with their points: one entry per such line that
+    // crosses it, so no more than the lines it crosses in its step, and it
+    // is cleared at every step. It is searched from the front: a handful.
     struct TStepPair {
         int other;
         double px, py;
     };
     std::vector<TStepPair> stepPairs_;
-    // The outer line of the current step, as a working copy.
-    TSeg a_{};
-    TCutBox aBox_{};
-    bool aTame_ = false;
-    int oi_ = 0;
-    int aPartner_ = -1;
 };
 
 }  // namespace
@@ -276,7 +323,9 @@ private:
 void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
-    if (jg.EntLineN % 1000 == 1) jg.EntLine.resize(static_cast<std::size_t>(jg.EntLineN) + 999);
+    // The list as the block rule leaves it at this count (a list trimmed by
+    // an earlier cut is shorter); the pass appends by the same rule.
+    GrowByBlock(jg.EntLine, jg.EntLineN);
     {
         TCutPass pass(jg, options);
         pass.Run(progress);

@@ -8,9 +8,15 @@
 
 #include "BigBuffer.h"
 
+namespace cutting {
+
 namespace {
 
-std::uint64_t Mix(std::uint64_t x) {
+// The finaliser of splitmix64: every input bit reaches every output bit, so
+// the low bits (a slot) and the high bits (a fingerprint) of point
+// coordinates and line pairs, which differ in a few bits only, are both well
+// spread.
+std::uint64_t SplitMix64Finish(std::uint64_t x) {
     x ^= x >> 30;
     x *= 0xbf58476d1ce4e5b9ULL;
     x ^= x >> 27;
@@ -49,7 +55,7 @@ TPairPoints::TPairPoints(int n0) : partners_(static_cast<std::size_t>(std::max(n
 }
 
 std::size_t TPairPoints::Home(std::uint32_t a, std::uint32_t b) const {
-    return static_cast<std::size_t>(Mix((std::uint64_t{a} << 32) | b)) & mask_;
+    return static_cast<std::size_t>(SplitMix64Finish((std::uint64_t{a} << 32) | b)) & mask_;
 }
 
 const TPairPoints::TEntry* TPairPoints::FindInTable(std::uint32_t a, std::uint32_t b) const {
@@ -94,14 +100,14 @@ TCutPoints::TCutPoints(const std::vector<TJwwEntLine>& lines, const TKinTable& k
 
 void TCutPoints::Reserve(std::size_t pieces) { bigbuffer::ReserveAdvised(older_, pieces); }
 
-bool TCutPoints::StrictlyInside(std::uint8_t axis, const cutting::TSeg& s, double px, double py) {
+bool TCutPoints::StrictlyInside(std::uint8_t axis, const TSeg& s, double px, double py) {
     const double u = axis == kAlongX ? px : py;
     const double u1 = axis == kAlongX ? s.x1 : s.y1;
     const double u2 = axis == kAlongX ? s.x2 : s.y2;
     return (u1 < u && u < u2) || (u2 < u && u < u1);
 }
 
-bool TCutPoints::FirstCutThere(int o, const cutting::TSeg& piece, double px, double py, int newPiece) {
+bool TCutPoints::FirstCutThere(int o, const TSeg& piece, double px, double py, int newPiece) {
     TOrigin& origin = origins_[static_cast<std::size_t>(o)];
     if (origin.state != kIrregular) {
         // The first cut finds the original line whole: its axis is the one
@@ -123,7 +129,7 @@ bool TCutPoints::FirstCutThere(int o, const cutting::TSeg& piece, double px, dou
 }
 
 std::uint64_t TCutPoints::Hash(int o, double px, double py) {
-    return Mix(Mix(Bits(px) ^ static_cast<std::uint32_t>(o)) ^ Bits(py));
+    return SplitMix64Finish(SplitMix64Finish(Bits(px) ^ static_cast<std::uint32_t>(o)) ^ Bits(py));
 }
 
 bool TCutPoints::CheckAndAdd(int o, double px, double py, int newPiece, bool search) {
@@ -158,3 +164,5 @@ void TCutPoints::Grow() {
         slots_[p] = s;
     }
 }
+
+}  // namespace cutting

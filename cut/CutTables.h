@@ -21,6 +21,8 @@
 #include "CutGeometry.h"
 #include "JwwGaibu.h"
 
+namespace cutting {
+
 // Where a line of the cutting pass comes from: the line as read that it is a
 // piece of (itself for a line as read) and, for a piece, the original line at
 // whose crossing it was cut off (-1 for a line as read). A piece starts at the
@@ -79,9 +81,13 @@ public:
 private:
     static constexpr std::uint32_t kFree = 0xffffffffu;
     // Each original line has a word with a bit set for each of its partners
-    // (a few partners share a bit): a clear bit means no point.
+    // (a few partners share a bit): a clear bit means no point. A partner's
+    // bit is the top six bits of a golden-ratio multiply (2^64 / phi, odd),
+    // which spreads neighbouring line numbers over the word's 64 bits.
+    static constexpr std::uint64_t kGoldenRatio64 = 0x9e3779b97f4a7c15ULL;
+    static constexpr int kBitOfWordShift = 64 - 6;
     static std::uint64_t Bit(std::uint32_t line) {
-        return std::uint64_t{1} << ((line * 0x9e3779b97f4a7c15ULL) >> 58);
+        return std::uint64_t{1} << ((line * kGoldenRatio64) >> kBitOfWordShift);
     }
     const TEntry* FindInTable(std::uint32_t a, std::uint32_t b) const;
     std::size_t Home(std::uint32_t a, std::uint32_t b) const;
@@ -111,7 +117,7 @@ public:
     // (px, py) yet, that is when o was not cut there before. `piece` is the
     // line being cut (as it is now), newPiece the number of the piece that
     // the cut appends, which starts at (px, py).
-    bool FirstCutThere(int o, const cutting::TSeg& piece, double px, double py, int newPiece);
+    bool FirstCutThere(int o, const TSeg& piece, double px, double py, int newPiece);
 
 private:
     enum : std::uint8_t { kUncut, kAlongX, kAlongY, kIrregular };
@@ -119,7 +125,7 @@ private:
         std::int32_t newest = -1;  // its newest piece
         std::uint8_t state = kUncut;
     };
-    static bool StrictlyInside(std::uint8_t axis, const cutting::TSeg& s, double px, double py);
+    static bool StrictlyInside(std::uint8_t axis, const TSeg& s, double px, double py);
     // Whether a piece of o starts at (px, py), from the table; otherwise
     // records newPiece there.
     bool CheckAndAdd(int o, double px, double py, int newPiece, bool search);
@@ -138,3 +144,5 @@ private:
     std::size_t used_ = 0;
     std::size_t mask_ = 0;
 };
+
+}  // namespace cutting

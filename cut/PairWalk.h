@@ -18,7 +18,6 @@
 #include "CutGeometry.h"
 #include "CutGrid.h"
 #include "CutOptions.h"
-#include "Cutting.h"
 #include "ZonedGrid.h"
 
 namespace cutting {
@@ -37,14 +36,6 @@ inline void PrefetchRecord([[maybe_unused]] const std::vector<Rec>& recs, [[mayb
 // Every record takes part (a copy that holds only target lines).
 struct TEveryRecord {
     bool operator()(int) const { return true; }
-};
-
-// The target lines of a line list take part (a piece keeps its line's
-// status, so the test holds for the pieces the pass appends too).
-struct TTargetTest {
-    const std::vector<TJwwEntLine>* lines;
-    bool curves;
-    bool operator()(int j) const { return IsTargetLine((*lines)[static_cast<std::size_t>(j)], curves); }
 };
 
 // Rec: the records whose end points are indexed (TJwwEntLine or TSeg). Take:
@@ -174,6 +165,14 @@ public:
     const TCutStats& Stats() const { return stats_; }
 
 private:
+    // A walk that collected more entries than this drops the repeats with a
+    // bit per record; a short one has few repeats, and the sort below drops
+    // them for less than setting and clearing the bits would cost.
+    static constexpr std::size_t kDropRepeatsFrom = 64;
+    // Up to this many candidates an insertion sort, without std::sort's call
+    // and set-up, is quicker (libstdc++'s sort switches at 16 as well).
+    static constexpr std::size_t kInsertionSortMax = 16;
+
     // Fills cand_ with the sorted, distinct records listed in the cells that
     // `box` touches (as `pairs` says) whose boxes overlap it, and the wild
     // ones in (lo, hi). The boxes are read here, all records asked for at
@@ -188,7 +187,7 @@ private:
         stats_.entriesRead += raw_.size();
         // A long line's box meets the same records in many cells: drop the
         // repeats before their boxes are read and sorted.
-        if (raw_.size() > 64) {
+        if (raw_.size() > kDropRepeatsFrom) {
             const std::size_t words = static_cast<std::size_t>(hi) / 64 + 1;
             if (seen_.size() < words) seen_.resize(std::max(words, 2 * seen_.size()), 0);
             std::size_t kept = 0;
@@ -217,7 +216,7 @@ private:
         const std::vector<int>& wild = index.Wild();
         for (auto w = std::upper_bound(wild.begin(), wild.end(), lo); w != wild.end() && *w < hi; ++w)
             out.push_back(*w);
-        if (out.size() <= 16) {
+        if (out.size() <= kInsertionSortMax) {
             for (std::size_t k = 1; k < out.size(); ++k) {
                 const int v = out[k];
                 std::size_t m = k;
