@@ -87,7 +87,7 @@ std::string WhyNotWritten(std::error_code why) {
     if (why == std::errc::device_or_resource_busy || why == std::errc::text_file_busy)
         return "in use by another program";
     if (why == std::errc::not_enough_memory) return "out of memory";
-    if (!why) return "cannot be written";
+    if (!why) return "no reason given";
     // The system's own words, in the case of the rest of the line.
     std::string text = why.message();
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || text[1] >= 'a'))

@@ -116,7 +116,6 @@ void TTerminalStatus::Begin(TimePoint now) {
     if (started_) return;
     started_ = true;
     start_ = now;
-    recent_.clear();
 }
 
 // From the rate over the last few seconds, not over the whole display.
@@ -138,21 +137,17 @@ void TTerminalStatus::Paint(const TStatusStep& step) {
     const TimePoint now = now_();
     if (step_) Clear();
     Begin(now);
-    fraction_ = estimate_.Update(step);
-    const std::u16string text = StepText(step);
-    text_ = text;
     TProgressParts parts;
-    parts.text = text;
-    parts.fraction = fraction_;
+    parts.text = text_ = StepText(step);
+    parts.fraction = estimate_.Update(step);
     parts.elapsed = std::chrono::duration<double>(now - start_).count();
-    parts.left = Left(now, fraction_);
+    parts.left = Left(now, parts.fraction);
     Draw(parts);
 }
 
 void TTerminalStatus::Complete() {
     if (!started_ || step_) return;
     estimate_.Finish();
-    fraction_ = 1;
     TProgressParts parts;
     parts.text = text_;
     parts.fraction = 1;
@@ -165,7 +160,6 @@ void TTerminalStatus::Step(const std::u16string& text) {
     const TimePoint now = now_();
     Begin(now);
     step_ = true;
-    text_ = text;
     TProgressParts parts;
     parts.text = text;
     parts.bar = false;
@@ -192,7 +186,6 @@ void TTerminalStatus::Clear() {
     started_ = false;
     step_ = false;
     text_.clear();
-    fraction_ = 0;
     recent_.clear();
     if (width_ == 0) return;
     std::string blank(static_cast<std::size_t>(width_) + 2, ' ');

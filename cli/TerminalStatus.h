@@ -65,8 +65,7 @@ private:
     bool started_ = false;
     bool step_ = false;  // the display is a step without a bar
     TimePoint start_{};
-    std::u16string text_;  // the text now shown
-    double fraction_ = 0;  // its fraction
+    std::u16string text_;  // the text of the last step painted
     std::deque<std::pair<TimePoint, double>> recent_;  // the rate's samples
 };
 

@@ -254,7 +254,7 @@ bool WriteFileAtomic(const std::u16string& path, const ChunkProducer& produce,
             if (!file.Write(chunk)) ok = more = false;
         }
     } catch (...) {
-        ok = false;  // the temporary file goes with file
+        // The producer ran out of room; the temporary file goes with file.
         if (why) *why = std::make_error_code(std::errc::not_enough_memory);
         return false;
     }

@@ -85,6 +85,22 @@ std::string EncodeLines(const std::vector<std::u16string>& lines, std::size_t n,
 // begin a further line.
 std::vector<std::u16string_view> SplitLines(std::u16string_view text);
 
+// The same lines handed to take(line) one by one, of bytes or of UTF-16
+// units alike.
+template <class Char, class Take>
+void ForEachLine(std::basic_string_view<Char> text, Take&& take) {
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Char c = text[i];
+        if (c != '\r' && c != '\n') continue;
+        take(text.substr(start, i - start));
+        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) take(text.substr(start));
+}
+
 // Writes bytes to a temporary file in the target's folder and replaces the
 // target with it in one atomic step. A symbolic link is followed: the file it
 // names is replaced and the link stays. The new file keeps what was set on

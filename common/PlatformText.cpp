@@ -188,13 +188,21 @@ ReadStatus ReadInPieces(const ByteSource& read, const TextSink& sink, std::size_
     }
 }
 
-// A sink that decodes every piece onto text, made room for once.
-TextSink DecodingSink(std::u16string& text) {
-    return [&text](const TextPiece& piece) {
+// Runs read(sink) with a sink that decodes every piece onto text, made room
+// for once; text is left empty unless the whole file was read.
+template <class Read>
+ReadStatus DecodeWhole(std::u16string& text, const Read& read) {
+    text.clear();
+    const ReadStatus status = read(TextSink([&text](const TextPiece& piece) {
         // Never more units than bytes; a large text goes on huge pages.
         if (text.empty()) bigbuffer::ReserveAdvised(text, piece.fileBytes);
         return AppendDecodedText(piece.bytes, piece.encoding, text);
-    };
+    }));
+    if (status != ReadStatus::Ok) {
+        text.clear();
+        text.shrink_to_fit();
+    }
+    return status;
 }
 
 }  // namespace
@@ -215,13 +223,9 @@ ReadStatus ReadPieces(const ByteSource& read, std::size_t sizeHint, const TextSi
 
 ReadStatus ReadAndDecode(const ByteSource& read, std::size_t sizeHint, std::u16string& text,
                          TextEncoding& encoding, Unmarked* looks) {
-    text.clear();
-    const ReadStatus status = ReadPieces(read, sizeHint, DecodingSink(text), encoding, looks);
-    if (status != ReadStatus::Ok) {
-        text.clear();
-        text.shrink_to_fit();
-    }
-    return status;
+    return DecodeWhole(text, [&](const TextSink& sink) {
+        return ReadPieces(read, sizeHint, sink, encoding, looks);
+    });
 }
 
 }  // namespace detail
@@ -238,13 +242,9 @@ bool AppendDecodedText(std::string_view bytes, TextEncoding encoding, std::u16st
 
 ReadStatus ReadTextFile(const std::u16string& path, std::u16string& text,
                         TextEncoding& encoding, Unmarked* looks) {
-    text.clear();
-    const ReadStatus status = ReadTextPieces(path, detail::DecodingSink(text), encoding, looks);
-    if (status != ReadStatus::Ok) {
-        text.clear();
-        text.shrink_to_fit();
-    }
-    return status;
+    return detail::DecodeWhole(text, [&](const TextSink& sink) {
+        return ReadTextPieces(path, sink, encoding, looks);
+    });
 }
 
 void AppendUtf8(std::string& out, std::u16string_view s) {
@@ -302,15 +302,7 @@ std::vector<std::u16string_view> SplitLines(std::u16string_view text) {
     }
     std::vector<std::u16string_view> lines;
     lines.reserve(count + 1);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.push_back(text.substr(start));
+    ForEachLine(text, [&lines](std::u16string_view line) { lines.push_back(line); });
     return lines;
 }
 

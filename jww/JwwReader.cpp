@@ -65,22 +65,6 @@ bool IsBlank(std::basic_string_view<Char> text) {
     return true;
 }
 
-// Splits text into lines as platform::SplitLines does (CR LF, LF or a lone
-// CR ends a line; text after the last break is a line), calling take(line).
-template <class Char, class Take>
-void ForEachLine(std::basic_string_view<Char> text, Take&& take) {
-    const std::size_t n = text.size();
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Char c = text[i];
-        if (c != '\r' && c != '\n') continue;
-        take(text.substr(start, i - start));
-        if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) take(text.substr(start));
-}
-
 // Clears the reader's hold on the report however OpenTempFile ends.
 struct TReportScope {
     TJwwReadReport*& slot;
@@ -92,12 +76,22 @@ struct TReportScope {
 // What reading the file piece by piece carries from one piece to the next.
 struct TJGdata::TPieceState {
     bool started = false;
-    bool bytes = false;       // lines split on the bytes (ANSI code page, UTF-8)
-    bool checkChars = false;  // UTF-16: characters the code page cannot hold
+    bool checkChars = false;  // UTF-16 (the rest is split on its bytes): characters
+                              // the code page cannot hold
     bool anyText = false;     // a character above the blank so far
     bool endsWithBreak = true;
     bool lastLineBlank = true;
     std::u16string wide;  // the piece (UTF-16) or one line (otherwise), decoded
+
+    // What a piece read tells of the file's text and of its end, from the
+    // piece and its last line.
+    template <class Char>
+    void Read(std::basic_string_view<Char> text, std::basic_string_view<Char> last) {
+        if (!anyText) anyText = !IsBlank(text);
+        if (text.empty()) return;
+        endsWithBreak = text.back() == '\n' || text.back() == '\r';
+        lastLineBlank = IsBlank(last);
+    }
 };
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
@@ -152,7 +146,6 @@ bool TJGdata::ReadPiece(const platform::TextPiece& piece, TPieceState& st) {
         // UTF-8 file is written back in UTF-8.
         st.checkChars = piece.encoding == TextEncoding::Utf16LE ||
                         piece.encoding == TextEncoding::Utf16BE;
-        st.bytes = !st.checkChars;
     }
     if (st.checkChars) {
         st.wide.clear();
@@ -168,7 +161,7 @@ bool TJGdata::ReadPiece(const platform::TextPiece& piece, TPieceState& st) {
     // sequence that a break cuts is invalid either way.
     bool ok = true;
     std::string_view last;
-    ForEachLine(text, [&](std::string_view line) {
+    platform::ForEachLine(text, [&](std::string_view line) {
         if (!ok) return;
         ++r_LineNo;
         last = line;
@@ -181,11 +174,7 @@ bool TJGdata::ReadPiece(const platform::TextPiece& piece, TPieceState& st) {
         ReadTextLine(st.wide, false);
     });
     if (!ok) return false;
-    if (!st.anyText) st.anyText = !IsBlank(text);
-    if (!text.empty()) {
-        st.endsWithBreak = text.back() == '\n' || text.back() == '\r';
-        st.lastLineBlank = IsBlank(last);
-    }
+    st.Read(text, last);
     return true;
 }
 
@@ -197,16 +186,12 @@ void TJGdata::Reserve(std::size_t lineRecords) {
 // A piece of UTF-16 text.
 void TJGdata::ReadUnits(std::u16string_view text, TPieceState& st) {
     std::u16string_view last;
-    ForEachLine(text, [&](std::u16string_view line) {
+    platform::ForEachLine(text, [&](std::u16string_view line) {
         ++r_LineNo;
         last = line;
         ReadTextLine(line, st.checkChars);
     });
-    if (!st.anyText) st.anyText = !IsBlank(text);
-    if (!text.empty()) {
-        st.endsWithBreak = text.back() == u'\n' || text.back() == u'\r';
-        st.lastLineBlank = IsBlank(last);
-    }
+    st.Read(text, last);
 }
 
 // One line of decoded text, r_LineNo counted.
