@@ -183,7 +183,7 @@ int Run(int argc, char** argv) {
     if (opt.countOnly) return kDone;
     // The bar of the cutting counts on the pieces the crossings will make.
     if (terminal) terminal->Expect(counts.selected, counts.crossings);
-    run->CutAndQueue(opt.curves, *status);
+    run->CutAndQueue(TCutOptions{opt.curves}, *status);
     if (terminal) {
         terminal->Complete();
         terminal->Step(u"writing " + IntText(run->JG.t_MemN) + u" lines");

@@ -245,6 +245,7 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
 }  // namespace
 
 int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+    if (options.arcs) return CountArcTargets(jg, options, status);
     TLoopStatus progress(status);
     int sum = 0;
     for (int i = 0; i < jg.EntLineN; ++i) {
@@ -256,6 +257,7 @@ int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDispl
 }
 
 int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+    if (options.arcs) return CountArcCrossings(jg, options, status);
     TLoopStatus progress(status);
     const int sum = jg.EntLineN >= std::max(2, options.tuning.spatialCountMin)
                         ? CountInSpaceOrder(jg, options, progress)

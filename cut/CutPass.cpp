@@ -321,6 +321,7 @@ private:
 }  // namespace
 
 void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+    if (options.arcs) return CutAtArcCrossings(jg, options, status);
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
     // The list as the block rule leaves it at this count (a list trimmed by

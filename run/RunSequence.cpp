@@ -12,31 +12,31 @@ platform::ReadStatus TRunSequence::Open(const std::u16string& fn) {
     return Report.status;
 }
 
-TCounts TRunSequence::Count(bool curves, TStatusDisplay& status) {
+TCounts TRunSequence::Count(const TCutOptions& options, TStatusDisplay& status) {
     TCounts c;
-    c.selected = JG.EntLineN;
-    c.targets = CountTargetLines(JG, curves, status);
-    c.crossings = CountCrossings(JG, curves, status);
-    if (status.Due()) status.Show({TStage::Selected, 0, JG.EntLineN});
+    c.selected = CountSelected(JG, options);
+    c.targets = CountTargetLines(JG, options, status);
+    c.crossings = CountCrossings(JG, options, status);
+    if (status.Due()) status.Show({TStage::Selected, 0, c.selected});
     return c;
 }
 
-bool TRunSequence::RunOk(bool curves, TStatusDisplay& status) {
-    return RunOk(curves, status, FileName);
+bool TRunSequence::RunOk(const TCutOptions& options, TStatusDisplay& status) {
+    return RunOk(options, status, FileName);
 }
 
-bool TRunSequence::RunOk(bool curves, TStatusDisplay& status, const std::u16string& saveAs) {
-    return CutAndQueue(curves, status) && Save(saveAs);
+bool TRunSequence::RunOk(const TCutOptions& options, TStatusDisplay& status, const std::u16string& saveAs) {
+    return CutAndQueue(options, status) && Save(saveAs);
 }
 
-bool TRunSequence::CutAndQueue(bool curves, TStatusDisplay& status) {
+bool TRunSequence::CutAndQueue(const TCutOptions& options, TStatusDisplay& status) {
     // Never rewrite a file that was not read: the output would be "hd" with
     // nothing after it, and the host would delete the whole selection. A
     // file of blanks only (NoRecord) is no selection the host wrote either:
     // rewriting it would hand the host a delete command for whatever it
     // meant.
     if (Report.status != platform::ReadStatus::Ok) return false;
-    CutAtCrossings(JG, curves, status);
+    CutAtCrossings(JG, options, status);
     JG.SendMem(u"hd");
     JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     status.Show({TStage::Saving});

@@ -38,4 +38,9 @@ struct TCutOptions {
     TCutTuning tuning{};
     // Where the pass reports what its walks read; none when null.
     TCutStats* stats = nullptr;
+    // The arc mode: circles, arcs and ellipse arcs are targets too, every
+    // crossing is found once on the drawing as read, and no piece shorter
+    // than the mode's tolerance is made, so a second run changes nothing.
+    // The counts then count lines, circles and arcs (ArcCutting.h).
+    bool arcs = false;
 };

@@ -4,6 +4,7 @@
 // knows either front end.
 #pragma once
 
+#include "ArcCutting.h"
 #include "CrossMarks.h"
 #include "CutOptions.h"
 #include "JwwGaibu.h"
@@ -15,9 +16,17 @@ inline bool IsTargetLine(const TJwwEntLine& line, bool curves) {
     return (line.att.Attr & 4) == 0 && (line.CrvNo <= 0 || curves);
 }
 
+// With options.arcs these are the arc mode's (ArcCutting.h): the targets
+// then include circles and arcs.
 int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
 int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
 void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
+
+// The selection's size as the dialog shows it: lines, or with options.arcs
+// lines, circles and arcs.
+inline int CountSelected(const TJGdata& jg, const TCutOptions& options) {
+    return options.arcs ? CountSelectedFigures(jg) : jg.EntLineN;
+}
 
 // The same with the curve switch alone and the default tuning.
 inline int CountTargetLines(const TJGdata& jg, bool curves, TStatusDisplay& status) {
