@@ -319,6 +319,31 @@ bool NearAny(const TArcPoint& p, const TArcPoint* pts, int n, double tol) {
     return false;
 }
 
+// Points of B between a place and a joint that are tested against A.
+constexpr int kContactSamples = 8;
+
+// The place p (a point of B) and the joint e are one contact: B stays within
+// the tolerance of A all the way from one to the other. Where two curves
+// touch, they stay that close over a stretch far longer than the tolerance
+// (about sqrt(tolerance * radius)), and a touch or a shallow crossing found
+// anywhere on it is the joint itself, found again.
+bool OneContact(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPoint& e, double tol) {
+    const double tp = ParamOf(b, p);
+    double span = ParamOf(b, e) - tp;
+    // A curve: the shorter way round, since a joint just before an arc's
+    // start has a parameter just below 2 pi.
+    if (!b.IsLine()) span = std::remainder(span, kTwoPi);
+    for (int k = 1; k < kContactSamples; ++k)
+        if (Nearest(a, PointAt(b, tp + span * k / kContactSamples)).dist > tol) return false;
+    return true;
+}
+
+bool AtAJoint(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPoint* joints, int n, double tol) {
+    for (int k = 0; k < n; ++k)
+        if (Dist(p, joints[k]) <= tol || OneContact(a, b, p, joints[k], tol)) return true;
+    return false;
+}
+
 }  // namespace
 
 void Meet(const TShape& a, const TShape& b, TMeeting& out) {
@@ -351,7 +376,7 @@ void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     Places(a, b, places);
     for (int k = 0; k < places.n; ++k) {
         const TPlace& p = places.at[k];
-        if (NearAny(p.pa, joined, nj, tol) || NearAny(p.pb, joined, nj, tol)) continue;
+        if (NearAny(p.pa, joined, nj, tol) || AtAJoint(a, b, p.pb, joined, nj, tol)) continue;
         bool cut = false;
         if (!NearAny(p.pa, endsA, na, tol)) out.onA[out.nA++] = TArcCut{p.ta, p.pa, tol}, cut = true;
         if (!NearAny(p.pb, endsB, nb, tol)) out.onB[out.nB++] = TArcCut{p.tb, p.pb, tol}, cut = true;
