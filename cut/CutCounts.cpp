@@ -182,7 +182,7 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
     // The positions are handed out in blocks; every worker adds up its own.
     constexpr int kBlock = 1024;
     const int blocks = (positions + kBlock - 1) / kBlock;
-    const unsigned workers = CoreWorkers();
+    const unsigned workers = CoreWorkers(options.tuning.workers);
     std::vector<TPairWalk> walks(workers);
     std::vector<long long> sums(workers, 0);
     std::atomic<int> done{0};
