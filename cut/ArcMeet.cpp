@@ -344,11 +344,49 @@ bool AtAJoint(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPo
     return false;
 }
 
+// The bounds of a curve's distance from its centre.
+double Outer(const TShape& s) { return s.r * std::fmax(1.0, std::fabs(s.he)); }
+double Inner(const TShape& s) { return s.r * std::fmin(1.0, std::fabs(s.he)); }
+
+// The distance from (px, py) to the segment.
+double SegmentDistance(const TShape& l, double px, double py) {
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const double t = std::clamp(((px - l.x1) * dx + (py - l.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(l.x1 + t * dx - px, l.y1 + t * dy - py);
+}
+
+// Cheap tests that the two stay farther apart than the tolerance (and so
+// neither crosses, touches nor ends on the other), for most pairs whose boxes
+// meet. The margin covers the rounding of the tests themselves.
+bool FarApart(const TShape& a, const TShape& b, double tol) {
+    const double far = 1.01 * tol;
+    if (a.IsLine() && b.IsLine()) {
+        // Both ends of b on one side of a's carrier, beyond the tolerance.
+        const double dx = a.x2 - a.x1, dy = a.y2 - a.y1;
+        const double far2 = far * std::sqrt(dx * dx + dy * dy);
+        const double c1 = (b.x1 - a.x1) * dy - (b.y1 - a.y1) * dx;
+        const double c2 = (b.x2 - a.x1) * dy - (b.y2 - a.y1) * dx;
+        return (c1 > far2 && c2 > far2) || (c1 < -far2 && c2 < -far2);
+    }
+    if (a.IsLine() || b.IsLine()) {
+        // The segment wholly outside the curve's outer circle, or wholly
+        // inside its inner one.
+        const TShape& l = a.IsLine() ? a : b;
+        const TShape& c = a.IsLine() ? b : a;
+        if (SegmentDistance(l, c.cx, c.cy) > Outer(c) + far) return true;
+        const double d = std::fmax(std::hypot(l.x1 - c.cx, l.y1 - c.cy), std::hypot(l.x2 - c.cx, l.y2 - c.cy));
+        return d < Inner(c) - far;
+    }
+    const double d = std::hypot(a.cx - b.cx, a.cy - b.cy);
+    return d > Outer(a) + Outer(b) + far || d + Outer(b) < Inner(a) - far || d + Outer(a) < Inner(b) - far;
+}
+
 }  // namespace
 
 void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     out.nA = out.nB = out.nMarks = 0;
     const double tol = Tolerance(a, b);
+    if (FarApart(a, b, tol)) return;
     TArcPoint endsA[2], endsB[2];
     const int na = EndsOf(a, endsA), nb = EndsOf(b, endsB);
     auto mark = [&](const TArcPoint& p) {
