@@ -225,7 +225,7 @@ void TForm1::ShowCounts() {
     const TCounts counts = Seq->Count(RunOptions(), status);
     win::SetLabelText(Label4, TCounts::Label(1, Arcs) + IntText(counts.targets));
     win::SetLabelText(Label5, TCounts::Label(2, Arcs) + IntText(counts.crossings));
-    win::SetLabelText(LabelM, StepText({TStage::Selected, 0, counts.selected}));
+    win::SetLabelText(LabelM, StepText({TCounts::SelectedStage(Arcs), 0, counts.selected}));
 }
 
 void TForm1::SetCheckBox1(bool on) {
