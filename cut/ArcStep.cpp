@@ -419,8 +419,8 @@ struct TTargetOf {
 };
 
 template <class Sink>
-std::vector<Sink> Sinks() {
-    return std::vector<Sink>(CoreWorkers());
+std::vector<Sink> Sinks(const TCutOptions& options) {
+    return std::vector<Sink>(CoreWorkers(options.tuning.workers));
 }
 
 }  // namespace
@@ -448,7 +448,7 @@ int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDispla
 int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
     const TArcTargets targets(jg, options.curves);
-    std::vector<TCountSink> sinks = Sinks<TCountSink>();
+    std::vector<TCountSink> sinks = Sinks<TCountSink>(options);
     MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
     long long sum = 0;
     for (const TCountSink& s : sinks) sum += s.pairs;
@@ -460,7 +460,7 @@ TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std
     TNullStatus quiet;
     TLoopStatus progress(quiet);
     const TArcTargets targets(jg, options.curves);
-    std::vector<TMarkSink> sinks = Sinks<TMarkSink>();
+    std::vector<TMarkSink> sinks = Sinks<TMarkSink>(options);
     for (TMarkSink& s : sinks) s.max = maxMarks;
     MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
     TCrossMarks out;
@@ -477,7 +477,7 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
     const TArcTargets targets(jg, options.curves);
-    std::vector<TCutSink> sinks = Sinks<TCutSink>();
+    std::vector<TCutSink> sinks = Sinks<TCutSink>(options);
     MeetAll(targets, options.tuning, progress, TStage::Cutting, sinks);
     const std::size_t nt = targets.Count();
     TCutLists lists(sinks, nt);
