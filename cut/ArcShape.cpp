@@ -96,11 +96,17 @@ TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
     return da <= db ? TNearest{da, 0.0, a} : TNearest{db, s.sweep, b};
 }
 
-// A curve whose width is within its own tolerance has no inside at the
-// mode's resolution: its two sides would meet every line that meets it at
-// two points less than the tolerance apart, and cut it there again on every
-// run. It is left alone, as a zero-length line is.
-bool TooThin(const TShape& s) { return 2 * s.r * std::fmin(1.0, std::fabs(s.he)) <= Tolerance(s.m); }
+// A curve that bends more sharply than its own tolerance (the radius of
+// curvature at the ends of the major axis, b^2 / a, or the width 2b) folds
+// back on itself at the mode's resolution: near those ends its two sides lie
+// within the tolerance of each other far apart along it, so its pieces would
+// meet each other there and be cut again on every run. Such a curve (an
+// ellipse of flatness 1e-9, say) is left alone, as a zero-length line is.
+bool TooThin(const TShape& s) {
+    const double a = s.r * std::fmax(1.0, std::fabs(s.he)), b = s.r * std::fmin(1.0, std::fabs(s.he));
+    const double tol = Tolerance(s.m);
+    return 2 * b <= tol || b * b / a <= tol;
+}
 
 }  // namespace
 
