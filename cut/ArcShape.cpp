@@ -11,7 +11,9 @@ bool Small(double v) { return std::isfinite(v) && std::fabs(v) < kArcLimit; }
 
 // The curve's point at its own angle t (radians).
 TArcPoint CurvePoint(const TShape& s, double t) {
-    const double u = s.r * std::cos(t), v = s.r * s.he * std::sin(t);
+    double st, ct;
+    math::SinCos(t, st, ct);
+    const double u = s.r * ct, v = s.r * s.he * st;
     return TArcPoint{s.cx + s.ca * u - s.sn * v, s.cy + s.sn * u + s.ca * v};
 }
 
@@ -22,16 +24,20 @@ void SetCurve(TShape& s, double cx, double cy, double r, double he, double kaDeg
     s.r = r;
     s.he = he;
     s.round = std::fabs(he) == 1;
-    const double ka = kaDeg * kRadPerDeg;
-    s.ca = std::cos(ka);
-    s.sn = std::sin(ka);
+    // The tilt reduced to a turn first (exactly), as every angle handed to
+    // the mode's sine and cosine is.
+    const double ka = std::fmod(kaDeg, 360.0) * kRadPerDeg;
+    s.ca = math::Cos(ka);
+    s.sn = math::Sin(ka);
     s.m = std::fmax(std::fmax(std::fabs(cx), std::fabs(cy)) + r * std::fmax(1.0, std::fabs(he)), r);
 }
 
 // The distance from p to the curve's point at t, squared, in the curve's
 // frame: q is p turned back by the tilt, relative to the centre.
 double Dist2(const TShape& s, double qx, double qy, double t) {
-    const double dx = s.r * std::cos(t) - qx, dy = s.r * s.he * std::sin(t) - qy;
+    double st, ct;
+    math::SinCos(t, st, ct);
+    const double dx = s.r * ct - qx, dy = s.r * s.he * st - qy;
     return dx * dx + dy * dy;
 }
 
@@ -53,7 +59,8 @@ TNearest NearestOnEllipse(const TShape& s, const TArcPoint& p) {
     for (int k = 0; k <= n; ++k) d2[k] = Dist2(s, qx, qy, s.sa + span * k / n);
     // Half the slope of the squared distance at t.
     auto slope = [&](double t) {
-        const double c = std::cos(s.sa + t), sn = std::sin(s.sa + t);
+        double sn, c;
+        math::SinCos(s.sa + t, sn, c);
         return (s.r * c - qx) * (-s.r * sn) + (s.r * s.he * sn - qy) * (s.r * s.he * c);
     };
     TNearest out{HUGE_VAL, 0, {}};
@@ -87,7 +94,7 @@ TNearest NearestOnEllipse(const TShape& s, const TArcPoint& p) {
 
 TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
     const double dx = p.x - s.cx, dy = p.y - s.cy;
-    const double d = std::hypot(dx, dy);
+    const double d = math::Hypot(dx, dy);
     // The centre is r from every point: any will do, the start is one.
     const double t = d == 0 ? 0.0 : ParamOf(s, p);
     if (OnTarget(s, t)) return TNearest{std::fabs(d - s.r), t, PointAt(s, t)};
@@ -149,7 +156,7 @@ bool ShapeOfArc(const TJwwEntArc& a, TShape& out) {
     // ellipse.
     double sweep = std::fmod(a.ea - a.sa, 360.0);
     if (sweep <= 0) sweep += 360;
-    out.sa = a.sa * kRadPerDeg;
+    out.sa = std::fmod(a.sa, 360.0) * kRadPerDeg;
     out.saDeg = a.sa;
     out.closed = sweep >= 360;
     out.sweepDeg = out.closed ? 360 : sweep;
@@ -165,7 +172,7 @@ TArcPoint PointAt(const TShape& s, double t) {
 double CurveAngleOf(const TShape& s, const TArcPoint& p) {
     const double dx = p.x - s.cx, dy = p.y - s.cy;
     const double qx = s.ca * dx + s.sn * dy, qy = -s.sn * dx + s.ca * dy;
-    return std::atan2(qy / s.he, qx);
+    return math::Atan2(qy / s.he, qx);
 }
 
 double ParamOf(const TShape& s, const TArcPoint& p) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ArcMath.h"
 #include "JwwGaibu.h"
 
 namespace cutting::arcs {
@@ -106,6 +107,6 @@ struct TNearest {
 // Bounded in steps for every shape.
 TNearest Nearest(const TShape& s, const TArcPoint& p);
 
-inline double Dist(const TArcPoint& a, const TArcPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+inline double Dist(const TArcPoint& a, const TArcPoint& b) { return math::Hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace cutting::arcs

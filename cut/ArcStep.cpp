@@ -45,7 +45,7 @@ void AddBoxes(const TShape& s, std::vector<TSeg>& out) {
         return;
     }
     // The curve's own angles where dx/dt or dy/dt is zero, as parameters.
-    const double turns[2] = {std::atan2(-s.sn * s.he, s.ca), std::atan2(s.ca * s.he, s.sn)};
+    const double turns[2] = {math::Atan2(-s.sn * s.he, s.ca), math::Atan2(s.ca * s.he, s.sn)};
     double at[6];
     int n = 0;
     at[n++] = 0;
