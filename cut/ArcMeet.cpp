@@ -142,7 +142,7 @@ void RoundRound(const TShape& a, const TShape& b, TPlaces& out) {
     }
     if (d > a.r + b.r || d < std::fabs(a.r - b.r)) return;
     const double x = (d * d + a.r * a.r - b.r * b.r) / (2 * d);
-    const double h = std::sqrt(std::fmax(0.0, a.r * a.r - x * x));
+    const double h = std::sqrt(std::max(0.0, a.r * a.r - x * x));
     for (const double s : {-1.0, 1.0}) {
         const TArcPoint p{a.cx + x * ux - s * h * uy, a.cy + x * uy + s * h * ux};
         AddIfOn(a, b, p, p, out);
@@ -368,9 +368,18 @@ bool AtAJoint(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPo
     return false;
 }
 
+// A point beyond the tolerance from a line's carrier is so from the line:
+// a product and a comparison, before the nearest point's division and root.
+bool FarFromCarrier(const TShape& l, const TArcPoint& p, double tol) {
+    if (!l.IsLine()) return false;
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const double c = (p.x - l.x1) * dy - (p.y - l.y1) * dx;
+    return std::fabs(c) > 1.01 * tol * std::sqrt(dx * dx + dy * dy);
+}
+
 // The bounds of a curve's distance from its centre.
-double Outer(const TShape& s) { return s.r * std::fmax(1.0, std::fabs(s.he)); }
-double Inner(const TShape& s) { return s.r * std::fmin(1.0, std::fabs(s.he)); }
+double Outer(const TShape& s) { return s.r * std::max(1.0, std::fabs(s.he)); }
+double Inner(const TShape& s) { return s.r * std::min(1.0, std::fabs(s.he)); }
 
 // The distance from (px, py) to the segment.
 double SegmentDistance(const TShape& l, double px, double py) {
@@ -384,21 +393,14 @@ double SegmentDistance(const TShape& l, double px, double py) {
 // meet. The margin covers the rounding of the tests themselves.
 bool FarApart(const TShape& a, const TShape& b, double tol) {
     const double far = 1.01 * tol;
-    if (a.IsLine() && b.IsLine()) {
-        // Both ends of b on one side of a's carrier, beyond the tolerance.
-        const double dx = a.x2 - a.x1, dy = a.y2 - a.y1;
-        const double far2 = far * std::sqrt(dx * dx + dy * dy);
-        const double c1 = (b.x1 - a.x1) * dy - (b.y1 - a.y1) * dx;
-        const double c2 = (b.x2 - a.x1) * dy - (b.y2 - a.y1) * dx;
-        return (c1 > far2 && c2 > far2) || (c1 < -far2 && c2 < -far2);
-    }
+    if (a.IsLine() && b.IsLine()) return LinesFarApart(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2);
     if (a.IsLine() || b.IsLine()) {
         // The segment wholly outside the curve's outer circle, or wholly
         // inside its inner one.
         const TShape& l = a.IsLine() ? a : b;
         const TShape& c = a.IsLine() ? b : a;
         if (SegmentDistance(l, c.cx, c.cy) > Outer(c) + far) return true;
-        const double d = std::fmax(math::Hypot(l.x1 - c.cx, l.y1 - c.cy), math::Hypot(l.x2 - c.cx, l.y2 - c.cy));
+        const double d = std::max(math::Hypot(l.x1 - c.cx, l.y1 - c.cy), math::Hypot(l.x2 - c.cx, l.y2 - c.cy));
         return d < Inner(c) - far;
     }
     const double d = math::Hypot(a.cx - b.cx, a.cy - b.cy);
@@ -406,6 +408,18 @@ bool FarApart(const TShape& a, const TShape& b, double tol) {
 }
 
 }  // namespace
+
+bool LinesFarApart(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2, double by2) {
+    const double m = std::max(std::max(std::max(std::fabs(ax1), std::fabs(ay1)), std::max(std::fabs(ax2), std::fabs(ay2))),
+                              std::max(std::max(std::fabs(bx1), std::fabs(by1)), std::max(std::fabs(bx2), std::fabs(by2))));
+    const double far = 1.01 * Tolerance(m);
+    // Both ends of b on one side of a's carrier, beyond the tolerance.
+    const double dx = ax2 - ax1, dy = ay2 - ay1;
+    const double far2 = far * std::sqrt(dx * dx + dy * dy);
+    const double c1 = (bx1 - ax1) * dy - (by1 - ay1) * dx;
+    const double c2 = (bx2 - ax1) * dy - (by2 - ay1) * dx;
+    return (c1 > far2 && c2 > far2) || (c1 < -far2 && c2 < -far2);
+}
 
 void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     out.nA = out.nB = out.nMarks = 0;
@@ -423,6 +437,7 @@ void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     auto ends = [&](const TArcPoint* from, int n, const TShape& other, const TArcPoint* otherEnds, int no,
                     TArcCut* cuts, int& nc) {
         for (int k = 0; k < n; ++k) {
+            if (FarFromCarrier(other, from[k], tol)) continue;
             const TNearest f = Nearest(other, from[k]);
             if (f.dist > tol) continue;
             joined[nj++] = from[k];

@@ -29,7 +29,7 @@ void SetCurve(TShape& s, double cx, double cy, double r, double he, double kaDeg
     const double ka = std::fmod(kaDeg, 360.0) * kRadPerDeg;
     s.ca = math::Cos(ka);
     s.sn = math::Sin(ka);
-    s.m = std::fmax(std::fmax(std::fabs(cx), std::fabs(cy)) + r * std::fmax(1.0, std::fabs(he)), r);
+    s.m = std::max(std::max(std::fabs(cx), std::fabs(cy)) + r * std::max(1.0, std::fabs(he)), r);
 }
 
 // The distance from p to the curve's point at t, squared, in the curve's
@@ -110,7 +110,7 @@ TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
 // meet each other there and be cut again on every run. Such a curve (an
 // ellipse of flatness 1e-9, say) is left alone, as a zero-length line is.
 bool TooThin(const TShape& s) {
-    const double a = s.r * std::fmax(1.0, std::fabs(s.he)), b = s.r * std::fmin(1.0, std::fabs(s.he));
+    const double a = s.r * std::max(1.0, std::fabs(s.he)), b = s.r * std::min(1.0, std::fabs(s.he));
     const double tol = Tolerance(s.m);
     return 2 * b <= tol || b * b / a <= tol;
 }
@@ -130,7 +130,7 @@ void LineShape(const TJwwEntLine& l, TShape& out) {
     out.kind = TShapeKind::Line;
     out.closed = out.round = false;
     out.x1 = l.x1, out.y1 = l.y1, out.x2 = l.x2, out.y2 = l.y2;
-    out.m = std::fmax(std::fmax(std::fabs(l.x1), std::fabs(l.y1)), std::fmax(std::fabs(l.x2), std::fabs(l.y2)));
+    out.m = std::max(std::max(std::fabs(l.x1), std::fabs(l.y1)), std::max(std::fabs(l.x2), std::fabs(l.y2)));
 }
 
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out) {

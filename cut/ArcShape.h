@@ -8,6 +8,7 @@
 // 0 to its sweep (a closed curve's from 0 up to, not including, 2 pi).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -64,7 +65,7 @@ struct TShape {
 
 // The tolerance of a pair whose largest coordinate or radius is m.
 inline double Tolerance(double m) { return kArcGrid + kArcTextShare * m; }
-inline double Tolerance(const TShape& a, const TShape& b) { return Tolerance(std::fmax(a.m, b.m)); }
+inline double Tolerance(const TShape& a, const TShape& b) { return Tolerance(std::max(a.m, b.m)); }
 
 // The targets of the model's lists as shapes; false when the entity is no
 // target of the mode.
