@@ -40,13 +40,19 @@ void AddIfOn(const TShape& a, const TShape& b, const TArcPoint& pa, const TArcPo
     AddIfOn(a, ParamOf(a, pa), pa, b, ParamOf(b, pb), pb, out);
 }
 
-// ---- Two lines: the standard crossing, so that lines the standard run
-// holds parallel are parallel here too.
+// ---- Two lines: whether they cross is the standard crossing's answer, so
+// that lines the standard run holds parallel are parallel here too; the
+// point is computed along a (the standard's slopes and intercepts lose
+// digits on steep lines: 7.6e-8 off a line 2e-8 off vertical).
 void LineLine(const TShape& a, const TShape& b, TPlaces& out) {
     double px, py;
     if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
-    if (!std::isfinite(px) || !std::isfinite(py)) return;
-    const TArcPoint p{px, py};
+    const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
+    const double den = ax * by - ay * bx;
+    if (den == 0) return;
+    const double t = ((b.x1 - a.x1) * by - (b.y1 - a.y1) * bx) / den;
+    const TArcPoint p{a.x1 + t * ax, a.y1 + t * ay};
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
     AddIfOn(a, b, p, p, out);
 }
 

@@ -157,8 +157,10 @@ void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& 
              std::vector<Sink>& sinks) {
     const TItems items(targets);
     const int n = items.Size();
+    // One item meets nothing (and an index of fewer than two is not laid).
+    if (n < 2) return;
     TItemIndex index(items.Boxes(), TEveryRecord{});
-    if (n >= 2) index.Lay(-1, n, tuning);
+    index.Lay(-1, n, tuning);
     const int blocks = (n + kBlock - 1) / kBlock;
     std::vector<TPairWalk> walks(sinks.size());
     std::atomic<int> done{0};
