@@ -153,14 +153,9 @@ TShape SegShape(const TSeg& s) {
 // Calls sink[worker].Take(a, b, meeting) for every pair of targets a < b
 // whose meeting cuts, on all cores. Sink needs Take only.
 template <class Sink>
-void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& progress, TStage stage,
-             std::vector<Sink>& sinks) {
-    const TItems items(targets);
+void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& index, TLoopStatus& progress,
+             TStage stage, std::vector<Sink>& sinks) {
     const int n = items.Size();
-    // One item meets nothing (and an index of fewer than two is not laid).
-    if (n < 2) return;
-    TItemIndex index(items.Boxes(), TEveryRecord{});
-    index.Lay(-1, n, tuning);
     const int blocks = (n + kBlock - 1) / kBlock;
     std::vector<TPairWalk> walks(sinks.size());
     std::atomic<int> done{0};
@@ -230,14 +225,55 @@ struct TCutLists {
             for (const TCutRec& c : s.cuts) cuts[at[static_cast<std::size_t>(c.target)]++] = c;
             std::vector<TCutRec>().swap(s.cuts);
         }
+        for (std::size_t k = 0; k < targets; ++k) SortTarget(k);
+    }
+
+    // Adds cut points, each group sorted again where some were added.
+    void Add(const std::vector<TCutRec>& more) {
+        const std::size_t targets = first.size() - 1;
+        std::vector<std::size_t> added(targets + 1, 0);
+        for (const TCutRec& c : more) ++added[static_cast<std::size_t>(c.target) + 1];
+        std::vector<std::size_t> now(targets + 1, 0);
+        for (std::size_t k = 0; k < targets; ++k) now[k + 1] = now[k] + (first[k + 1] - first[k]) + added[k + 1];
+        std::vector<TCutRec> all(now[targets]);
+        std::vector<std::size_t> at(targets);
+        for (std::size_t k = 0; k < targets; ++k) {
+            std::copy(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                      cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]),
+                      all.begin() + static_cast<std::ptrdiff_t>(now[k]));
+            at[k] = now[k] + (first[k + 1] - first[k]);
+        }
+        for (const TCutRec& c : more) all[at[static_cast<std::size_t>(c.target)]++] = c;
+        cuts.swap(all);
+        first.swap(now);
         for (std::size_t k = 0; k < targets; ++k)
-            std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
-                      cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), [](const TCutRec& x, const TCutRec& y) {
-                          if (x.t != y.t) return x.t < y.t;
-                          if (x.partner != y.partner) return x.partner < y.partner;
-                          if (x.p.x != y.p.x) return x.p.x < y.p.x;
-                          return x.p.y < y.p.y;
-                      });
+            if (added[k + 1] > 0) SortTarget(k);
+    }
+
+    // Target k's cuts within tol of point p, whose parameter is t, are
+    // looked for among those whose parameters lie within w of t.
+    bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
+        const TCutRec* b = cuts.data() + first[k];
+        const TCutRec* e = cuts.data() + first[k + 1];
+        auto scan = [&](double lo, double hi) {
+            const TCutRec* c = std::lower_bound(b, e, lo, [](const TCutRec& r, double v) { return r.t < v; });
+            for (; c != e && c->t <= hi; ++c)
+                if (Dist(c->p, p) <= tol) return true;
+            return false;
+        };
+        if (scan(t - w, t + w)) return true;
+        return closed && ((t - w < 0 && scan(t - w + kTwoPi, kTwoPi)) || (t + w > kTwoPi && scan(0, t + w - kTwoPi)));
+    }
+
+private:
+    void SortTarget(std::size_t k) {
+        std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                  cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), [](const TCutRec& x, const TCutRec& y) {
+                      if (x.t != y.t) return x.t < y.t;
+                      if (x.partner != y.partner) return x.partner < y.partner;
+                      if (x.p.x != y.p.x) return x.p.x < y.p.x;
+                      return x.p.y < y.p.y;
+                  });
     }
 };
 
@@ -313,10 +349,79 @@ std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, c
 
 // Every cut point of every target, found on all cores, grouped by target and
 // sorted along it.
+//
+// Then every cut point is a place of every target within the tolerance of
+// it: one that passes there without being cut there gets a cut at the
+// point's foot. Otherwise a piece's end written there would lie on that
+// target, and a second run would cut it (three figures meeting within the
+// tolerance, such as a line crossing another where that one touches a
+// circle, or a fan of lines at shallow angles). New points are themselves
+// such places; the rounds stop when none is added, or after kCloseRounds.
+constexpr int kCloseRounds = 8;
+
 TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoopStatus& progress, TStage stage) {
-    std::vector<TCutSink> sinks(CoreWorkers(options.tuning.workers));
-    MeetAll(targets, options.tuning, progress, stage, sinks);
-    return TCutLists(sinks, targets.Count());
+    const unsigned workers = CoreWorkers(options.tuning.workers);
+    std::vector<TCutSink> sinks(workers);
+    const TItems items(targets);
+    const int n = items.Size();
+    // One item meets nothing (and an index of fewer than two is not laid).
+    if (n < 2) return TCutLists(sinks, targets.Count());
+    TItemIndex index(items.Boxes(), TEveryRecord{});
+    index.Lay(-1, n, options.tuning);
+    MeetAll(targets, items, index, progress, stage, sinks);
+    TCutLists lists(sinks, targets.Count());
+
+    // Round one looks at every point; later rounds at the points added.
+    std::vector<TCutRec> pending;
+    std::vector<TPairWalk> walks(workers);
+    for (int round = 0; round < kCloseRounds && (round == 0 || !pending.empty()); ++round) {
+        const std::vector<TCutRec>& look = round == 0 ? lists.cuts : pending;
+        std::vector<std::vector<TCutRec>> found(workers);
+        const std::size_t block = kBlock;
+        const int blocks = static_cast<int>((look.size() + block - 1) / block);
+        RunOnCores(blocks, workers, [&](unsigned worker, int b, bool) {
+            std::vector<int> near;
+            const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
+            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
+                const TCutRec& c = look[i];
+                const TShape a = targets.Shape(static_cast<std::size_t>(c.target));
+                const TSeg box = DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, a.m);
+                near.clear();
+                walks[worker].ForEach(index, box, -1, n, TPairs::kLater, [&](int j) {
+                    const int k = items.Target(j);
+                    if (k != c.target && std::find(near.begin(), near.end(), k) == near.end()) near.push_back(k);
+                    return true;
+                });
+                std::sort(near.begin(), near.end());
+                for (const int k : near) {
+                    const std::size_t uk = static_cast<std::size_t>(k);
+                    const TShape s = targets.Shape(uk);
+                    const double tol = Tolerance(a, s);
+                    const TNearest f = Nearest(s, c.p);
+                    if (f.dist > tol) continue;
+                    TArcPoint ends[2];
+                    const int ne = EndsOf(s, ends);
+                    if (ne == 2 && (Dist(f.foot, ends[0]) <= tol || Dist(f.foot, ends[1]) <= tol)) continue;
+                    // Parameters further apart than this put points
+                    // further apart than the tolerance.
+                    const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
+                    if (lists.HasNear(uk, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) continue;
+                    found[worker].push_back(TCutRec{k, c.target, f.t, f.foot, tol});
+                }
+            }
+        });
+        std::vector<TCutRec> added;
+        for (const std::vector<TCutRec>& f : found) added.insert(added.end(), f.begin(), f.end());
+        pending.swap(added);
+        // The same points in one order, whichever worker found which.
+        std::sort(pending.begin(), pending.end(), [](const TCutRec& x, const TCutRec& y) {
+            if (x.target != y.target) return x.target < y.target;
+            if (x.t != y.t) return x.t < y.t;
+            return x.partner < y.partner;
+        });
+        lists.Add(pending);
+    }
+    return lists;
 }
 
 // Calls take(cut) for each cut point at whose place its target is cut.
