@@ -50,6 +50,9 @@ struct TShape {
     double cx = 0, cy = 0, r = 0, he = 1;
     double ca = 1, sn = 0;  // cos and sin of the tilt ka
     double sa = 0, sweep = 0;
+    // The same two in degrees as read (an arc's sa, and ea - sa reduced into
+    // (0, 360]), for writing pieces without a round trip through radians.
+    double saDeg = 0, sweepDeg = 0;
     // The largest absolute coordinate or radius.
     double m = 0;
 

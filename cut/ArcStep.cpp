@@ -1,9 +1,453 @@
-// Provisional: the arc mode's operations, to be replaced by the step.
-#include "ArcCutting.h"
+// The arc mode's step: every meeting of two targets found once, on the
+// drawing as read and on all cores; then each target's cut points sorted
+// along it, thinned so that no piece is shorter than the tolerance, and the
+// target split once. Nothing is tested twice, so the step always ends and
+// keeps no memories; the order of the cut points is fixed by their
+// parameters and partners, so no result depends on the threads.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
 
-bool IsTargetCircle(const TJwwEntCircle&) { return false; }
-bool IsTargetArc(const TJwwEntArc&) { return false; }
-int CountArcTargets(const TJGdata&, const TCutOptions&, TStatusDisplay&) { return 0; }
-int CountArcCrossings(const TJGdata&, const TCutOptions&, TStatusDisplay&) { return 0; }
-void CutAtArcCrossings(TJGdata&, const TCutOptions&, TStatusDisplay&) {}
-TCrossMarks FindArcCrossMarks(const TJGdata&, const TCutOptions&, std::size_t) { return {}; }
+#include "ArcCutting.h"
+#include "ArcMeet.h"
+#include "ArcTargets.h"
+#include "BigBuffer.h"
+#include "LoopStatus.h"
+#include "MyFunc.h"
+#include "OnCores.h"
+#include "PairWalk.h"
+
+using namespace cutting;
+using namespace cutting::arcs;
+
+namespace {
+
+// ---- The index: a line is one box; a curve is up to five, one for each
+// run between the angles where x or y turns back, so that a large circle
+// around a dense floor meets only the cells along its rim. A box is held as
+// the diagonal of a segment, which the pair index widens by kCrossGrid; the
+// rest of the tolerance is added here, with room for the rounding of the
+// curve's points.
+constexpr double kBoxShare = 3 * kArcTextShare;
+
+TSeg DiagonalOf(double x0, double y0, double x1, double y1, double m) {
+    const double e = kBoxShare * m;
+    return TSeg{std::min(x0, x1) - e, std::min(y0, y1) - e, std::max(x0, x1) + e, std::max(y0, y1) + e};
+}
+
+void AddBoxes(const TShape& s, std::vector<TSeg>& out) {
+    if (s.IsLine()) {
+        out.push_back(DiagonalOf(s.x1, s.y1, s.x2, s.y2, s.m));
+        return;
+    }
+    // The curve's own angles where dx/dt or dy/dt is zero, as parameters.
+    const double turns[2] = {std::atan2(-s.sn * s.he, s.ca), std::atan2(s.ca * s.he, s.sn)};
+    double at[6];
+    int n = 0;
+    at[n++] = 0;
+    for (const double base : turns) {
+        for (const double t : {base, base + kPi}) {
+            const double p = std::fmod(std::fmod(t - s.sa, kTwoPi) + kTwoPi, kTwoPi);
+            if (p > 0 && p < s.sweep) at[n++] = p;
+        }
+    }
+    for (int k = 2; k < n; ++k)  // at most four: an insertion sort
+        for (int m = k; m > 1 && at[m - 1] > at[m]; --m) std::swap(at[m - 1], at[m]);
+    at[n++] = s.sweep;
+    TArcPoint prev = PointAt(s, at[0]);
+    for (int k = 1; k < n; ++k) {
+        const TArcPoint p = PointAt(s, at[k]);
+        out.push_back(DiagonalOf(prev.x, prev.y, p.x, p.y, s.m));
+        prev = p;
+    }
+}
+
+// The items of the index (boxes), the target of each, and each target's
+// first item.
+struct TItems {
+    std::vector<TSeg> seg;
+    std::vector<int> owner;
+    std::vector<int> first;  // one more than there are targets
+
+    explicit TItems(const TArcTargets& t) {
+        first.reserve(t.shapes.size() + 1);
+        for (std::size_t k = 0; k < t.shapes.size(); ++k) {
+            first.push_back(static_cast<int>(seg.size()));
+            AddBoxes(t.shapes[k], seg);
+            owner.resize(seg.size(), static_cast<int>(k));
+        }
+        first.push_back(static_cast<int>(seg.size()));
+    }
+
+    // Items i and j of targets a < b are the first of the two targets'
+    // items whose boxes meet, so each pair of targets is met once.
+    bool FirstMeeting(int i, int j, int a, int b) const {
+        if (first[static_cast<std::size_t>(a) + 1] - first[static_cast<std::size_t>(a)] == 1 &&
+            first[static_cast<std::size_t>(b) + 1] - first[static_cast<std::size_t>(b)] == 1)
+            return true;
+        if (owner[static_cast<std::size_t>(i)] != a) std::swap(i, j);
+        for (int p = first[static_cast<std::size_t>(a)]; p < first[static_cast<std::size_t>(a) + 1]; ++p)
+            for (int q = first[static_cast<std::size_t>(b)]; q < first[static_cast<std::size_t>(b) + 1]; ++q)
+                if (!Apart(Widened(seg[static_cast<std::size_t>(p)]), Widened(seg[static_cast<std::size_t>(q)])))
+                    return p == i && q == j;
+        return false;
+    }
+};
+
+using TItemIndex = TPairIndex<TSeg, TEveryRecord>;
+
+// Items are walked in blocks of this many.
+constexpr int kBlock = 1024;
+
+// Calls sink[worker].Take(a, b, meeting) for every pair of targets a < b
+// whose meeting cuts, on all cores. Sink needs Take only.
+template <class Sink>
+void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& progress, TStage stage,
+             std::vector<Sink>& sinks) {
+    const TItems items(targets);
+    const int n = static_cast<int>(items.seg.size());
+    TItemIndex index(items.seg, TEveryRecord{});
+    if (n >= 2) index.Lay(-1, n, tuning);
+    const int blocks = (n + kBlock - 1) / kBlock;
+    std::vector<TPairWalk> walks(sinks.size());
+    std::atomic<int> done{0};
+    RunOnCores(blocks, static_cast<unsigned>(sinks.size()), [&](unsigned worker, int b, bool reporting) {
+        TPairWalk& walk = walks[worker];
+        Sink& sink = sinks[worker];
+        TMeeting meeting;
+        const int last = std::min(n, (b + 1) * kBlock);
+        for (int i = b * kBlock; i < last; ++i) {
+            const int oi = items.owner[static_cast<std::size_t>(i)];
+            walk.ForEach(index, items.seg[static_cast<std::size_t>(i)], i, n, TPairs::kEachOnce, [&](int j) {
+                const int oj = items.owner[static_cast<std::size_t>(j)];
+                if (oi == oj) return true;
+                const int a = std::min(oi, oj), c = std::max(oi, oj);
+                if (!items.FirstMeeting(i, j, a, c)) return true;
+                Meet(targets.shapes[static_cast<std::size_t>(a)], targets.shapes[static_cast<std::size_t>(c)],
+                     meeting);
+                if (meeting.Counts()) sink.Take(a, c, meeting);
+                return true;
+            });
+        }
+        const int now = done.fetch_add(last - b * kBlock) + (last - b * kBlock);
+        if (reporting) progress.Step(stage, now, n);
+    });
+    progress.Step(stage, n, n);
+}
+
+// ---- Counting.
+struct TCountSink {
+    long long pairs = 0;
+    void Take(int, int, const TMeeting&) { ++pairs; }
+};
+
+struct TMarkSink {
+    std::vector<TCrossMark> marks;
+    std::size_t max = 0;
+    void Take(int, int, const TMeeting& m) {
+        for (int k = 0; k < m.nMarks && marks.size() < max; ++k) marks.push_back(TCrossMark{m.marks[k].x, m.marks[k].y});
+    }
+};
+
+// ---- Cutting. A cut point of one target, and its partner.
+struct TCutRec {
+    int target;
+    int partner;
+    double t;
+    TArcPoint p;
+};
+
+struct TCutSink {
+    std::vector<TCutRec> cuts;
+    void Take(int a, int b, const TMeeting& m) {
+        for (int k = 0; k < m.nA; ++k) cuts.push_back(TCutRec{a, b, m.onA[k].t, m.onA[k].p});
+        for (int k = 0; k < m.nB; ++k) cuts.push_back(TCutRec{b, a, m.onB[k].t, m.onB[k].p});
+    }
+};
+
+// The cut points of all targets, grouped by target (cuts[first[k]] up to
+// cuts[first[k + 1]]), each group sorted along its target: parameter, then
+// partner, then point, so that equal parameters come in one fixed order.
+struct TCutLists {
+    std::vector<TCutRec> cuts;
+    std::vector<std::size_t> first;
+
+    TCutLists(std::vector<TCutSink>& sinks, std::size_t targets) : first(targets + 1, 0) {
+        for (const TCutSink& s : sinks)
+            for (const TCutRec& c : s.cuts) ++first[static_cast<std::size_t>(c.target) + 1];
+        for (std::size_t k = 0; k < targets; ++k) first[k + 1] += first[k];
+        cuts.resize(first[targets]);
+        std::vector<std::size_t> at(first.begin(), first.end() - 1);
+        for (TCutSink& s : sinks) {
+            for (const TCutRec& c : s.cuts) cuts[at[static_cast<std::size_t>(c.target)]++] = c;
+            std::vector<TCutRec>().swap(s.cuts);
+        }
+        for (std::size_t k = 0; k < targets; ++k)
+            std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                      cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), [](const TCutRec& x, const TCutRec& y) {
+                          if (x.t != y.t) return x.t < y.t;
+                          if (x.partner != y.partner) return x.partner < y.partner;
+                          if (x.p.x != y.p.x) return x.p.x < y.p.x;
+                          return x.p.y < y.p.y;
+                      });
+    }
+};
+
+// ---- The written angles of an arc piece from dFrom to dTo degrees along
+// the parent from its start. The piece that keeps the parent's place keeps
+// its sa; every other starts in [0, 360) and ends its span later.
+double Reduce360(double d) {
+    double r = std::fmod(d, 360.0);
+    if (r < 0) r += 360;
+    return r >= 360 ? 0.0 : r;
+}
+
+struct TAngles {
+    double sa, ea;
+};
+
+TAngles PieceAngles(const TShape& s, double dFrom, double dTo, bool keepsStart) {
+    if (keepsStart) return TAngles{s.saDeg, s.saDeg + dTo};
+    const double sa = Reduce360(s.saDeg + dFrom);
+    return TAngles{sa, sa + (dTo - dFrom)};
+}
+
+// A piece whose two angles are written as one text would be read back as a
+// whole ellipse: it is never made.
+bool OneText(const TAngles& a) { return FloatText(a.sa) == FloatText(a.ea); }
+
+double Degrees(double t) { return t / kRadPerDeg; }
+
+// Keeps, of one target's sorted cut points, those farther than the
+// tolerance from the last kept and from the target's ends (a closed
+// curve's across its seam too), moved to the front; returns how many. A
+// closed curve with one point left stays whole.
+std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n) {
+    const TShape& s = targets.shapes[static_cast<std::size_t>(k)];
+    auto tol = [&](const TCutRec& r) { return Tolerance(s, targets.shapes[static_cast<std::size_t>(r.partner)]); };
+    TArcPoint ends[2];
+    const int ne = EndsOf(s, ends);
+    const bool arc = !s.IsLine();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double ti = tol(c[i]);
+        if (ne == 2 && (Dist(c[i].p, ends[0]) <= ti || Dist(c[i].p, ends[1]) <= ti)) continue;
+        if (kept > 0 && Dist(c[i].p, c[kept - 1].p) <= std::fmax(ti, tol(c[kept - 1]))) continue;
+        if (arc && kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[i].t), false))) continue;
+        if (arc && kept == 0 && !s.closed && OneText(PieceAngles(s, 0, Degrees(c[i].t), true))) continue;
+        c[kept++] = c[i];
+    }
+    if (s.closed) {
+        while (kept >= 2 && (Dist(c[kept - 1].p, c[0].p) <= std::fmax(tol(c[kept - 1]), tol(c[0])) ||
+                             OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[0].t) + 360, false))))
+            --kept;
+        if (kept < 2) kept = 0;
+    } else if (arc) {
+        while (kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), s.sweepDeg, false))) --kept;
+    }
+    return kept;
+}
+
+// ---- Splitting into the model.
+class TSplitter {
+public:
+    TSplitter(TJGdata& jg, const TArcTargets& targets, const TCutLists& lists, const std::vector<std::size_t>& kept)
+        : jg_(jg), targets_(targets), lists_(lists), kept_(kept) {}
+
+    void Target(std::size_t k, int entry) {
+        const std::size_t n = kept_[k];
+        if (n == 0) return;
+        const TCutRec* c = &lists_.cuts[lists_.first[k]];
+        const TJwwEntNo e = targets_.entity[k];
+        const TShape& s = targets_.shapes[k];
+        if (e.yn == ynLine) return Line(static_cast<std::size_t>(e.no), c, n);
+        if (e.yn == ynCircle) return Closed(s, CircleAsArc(static_cast<std::size_t>(e.no)), c, n, entry, -1);
+        if (s.closed) return Closed(s, jg_.EntArc[static_cast<std::size_t>(e.no)], c, n, -1, e.no);
+        OpenArc(s, static_cast<std::size_t>(e.no), c, n);
+    }
+
+private:
+    void Line(std::size_t i, const TCutRec* c, std::size_t n) {
+        TJwwEntLine& l = jg_.EntLine[i];
+        const TJwwEntLine parent = l;
+        l.x2 = c[0].p.x;
+        l.y2 = c[0].p.y;
+        for (std::size_t k = 0; k < n; ++k) {
+            TJwwEntLine piece = parent;
+            piece.x1 = c[k].p.x;
+            piece.y1 = c[k].p.y;
+            if (k + 1 < n) {
+                piece.x2 = c[k + 1].p.x;
+                piece.y2 = c[k + 1].p.y;
+            }
+            jg_.SetEntNo(ynLine, jg_.EntLineN);
+            ++jg_.EntLineN;
+            GrowByBlock(jg_.EntLine, jg_.EntLineN);
+            jg_.EntLine[static_cast<std::size_t>(jg_.EntLineN) - 1] = piece;
+        }
+    }
+
+    // A circle as the arc its pieces are made of.
+    TJwwEntArc CircleAsArc(std::size_t i) const {
+        const TJwwEntCircle& ci = jg_.EntCirc[i];
+        TJwwEntArc a;
+        a.att = ci.att;
+        a.cx = ci.cx;
+        a.cy = ci.cy;
+        a.cr = ci.cr;
+        a.he = 1;
+        a.ka = 0;
+        return a;
+    }
+
+    int AddArc(const TJwwEntArc& a) {
+        ++jg_.EntArcN;
+        GrowByBlock(jg_.EntArc, jg_.EntArcN);
+        jg_.EntArc[static_cast<std::size_t>(jg_.EntArcN) - 1] = a;
+        return jg_.EntArcN - 1;
+    }
+
+    static TJwwEntArc With(TJwwEntArc a, const TAngles& g) {
+        a.sa = g.sa;
+        a.ea = g.ea;
+        return a;
+    }
+
+    void OpenArc(const TShape& s, std::size_t i, const TCutRec* c, std::size_t n) {
+        const TJwwEntArc parent = jg_.EntArc[i];
+        jg_.EntArc[i] = With(parent, PieceAngles(s, 0, Degrees(c[0].t), true));
+        for (std::size_t k = 0; k < n; ++k) {
+            const double to = k + 1 < n ? Degrees(c[k + 1].t) : s.sweepDeg;
+            jg_.SetEntNo(ynArc, AddArc(With(parent, PieceAngles(s, Degrees(c[k].t), to, false))));
+        }
+    }
+
+    // A circle or whole ellipse: n >= 2 arcs, the first from its first cut
+    // point, in place of the entity: a circle's first arc takes the
+    // circle's index entry; an ellipse's is written over its own record.
+    void Closed(const TShape& s, TJwwEntArc parent, const TCutRec* c, std::size_t n, int circleEntry, int arc) {
+        auto piece = [&](std::size_t k) {
+            const double to = k + 1 < n ? Degrees(c[k + 1].t) : Degrees(c[0].t) + 360;
+            return With(parent, PieceAngles(s, Degrees(c[k].t), to, false));
+        };
+        if (circleEntry >= 0)
+            jg_.EntNo[static_cast<std::size_t>(circleEntry)] = TJwwEntNo{ynArc, AddArc(piece(0))};
+        else
+            jg_.EntArc[static_cast<std::size_t>(arc)] = piece(0);
+        for (std::size_t k = 1; k < n; ++k) jg_.SetEntNo(ynArc, AddArc(piece(k)));
+    }
+
+    TJGdata& jg_;
+    const TArcTargets& targets_;
+    const TCutLists& lists_;
+    const std::vector<std::size_t>& kept_;
+};
+
+// The target of each line, circle and arc of the model (-1: none).
+struct TTargetOf {
+    std::vector<int> line, circle, arc;
+    explicit TTargetOf(const TJGdata& jg, const TArcTargets& t)
+        : line(static_cast<std::size_t>(jg.EntLineN), -1),
+          circle(static_cast<std::size_t>(jg.EntCircN), -1),
+          arc(static_cast<std::size_t>(jg.EntArcN), -1) {
+        for (std::size_t k = 0; k < t.entity.size(); ++k) {
+            const TJwwEntNo e = t.entity[k];
+            List(e.yn)[static_cast<std::size_t>(e.no)] = static_cast<int>(k);
+        }
+    }
+    std::vector<int>& List(int yn) { return yn == ynLine ? line : yn == ynCircle ? circle : arc; }
+    int Of(const TJwwEntNo& e) const {
+        const std::vector<int>& l = e.yn == ynLine ? line : e.yn == ynCircle ? circle : arc;
+        if (e.yn != ynLine && e.yn != ynCircle && e.yn != ynArc) return -1;
+        return e.no >= 0 && static_cast<std::size_t>(e.no) < l.size() ? l[static_cast<std::size_t>(e.no)] : -1;
+    }
+};
+
+template <class Sink>
+std::vector<Sink> Sinks() {
+    return std::vector<Sink>(CoreWorkers());
+}
+
+}  // namespace
+
+bool IsTargetCircle(const TJwwEntCircle& c) {
+    TShape s;
+    return ShapeOfCircle(c, s);
+}
+
+bool IsTargetArc(const TJwwEntArc& a) {
+    TShape s;
+    return ShapeOfArc(a, s);
+}
+
+int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+    TLoopStatus progress(status);
+    const int n = CountSelectedFigures(jg);
+    progress.Step(TStage::TargetCount, 0, n);
+    const int sum = static_cast<int>(CollectTargets(jg, options.curves).shapes.size());
+    progress.Step(TStage::TargetCount, n, n);
+    progress.Finish();
+    return sum;
+}
+
+int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+    TLoopStatus progress(status);
+    const TArcTargets targets = CollectTargets(jg, options.curves);
+    std::vector<TCountSink> sinks = Sinks<TCountSink>();
+    MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
+    long long sum = 0;
+    for (const TCountSink& s : sinks) sum += s.pairs;
+    progress.Finish();
+    return static_cast<int>(sum);
+}
+
+TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std::size_t maxMarks) {
+    TNullStatus quiet;
+    TLoopStatus progress(quiet);
+    const TArcTargets targets = CollectTargets(jg, options.curves);
+    std::vector<TMarkSink> sinks = Sinks<TMarkSink>();
+    for (TMarkSink& s : sinks) s.max = maxMarks;
+    MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
+    TCrossMarks out;
+    for (TMarkSink& s : sinks) out.points.insert(out.points.end(), s.marks.begin(), s.marks.end());
+    out.complete = out.points.size() < maxMarks;
+    // The workers' shares in one order, whichever worker took which.
+    std::sort(out.points.begin(), out.points.end(),
+              [](const TCrossMark& a, const TCrossMark& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    if (out.points.size() > maxMarks) out.points.resize(maxMarks);
+    return out;
+}
+
+void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+    TLoopStatus progress(status);
+    progress.Step(TStage::CutStart);
+    const TArcTargets targets = CollectTargets(jg, options.curves);
+    std::vector<TCutSink> sinks = Sinks<TCutSink>();
+    MeetAll(targets, options.tuning, progress, TStage::Cutting, sinks);
+    const std::size_t nt = targets.shapes.size();
+    TCutLists lists(sinks, nt);
+    std::vector<std::size_t> kept(nt, 0);
+    std::size_t pieces = 0;
+    for (std::size_t k = 0; k < nt; ++k) {
+        kept[k] = Thin(targets, static_cast<int>(k), &lists.cuts[lists.first[k]], lists.first[k + 1] - lists.first[k]);
+        pieces += kept[k];
+    }
+    // The lists as the block rule leaves them at their counts, with room
+    // for the pieces, so that they are not copied again and again.
+    GrowByBlock(jg.EntLine, jg.EntLineN);
+    GrowByBlock(jg.EntArc, jg.EntArcN);
+    bigbuffer::ReserveAdvised(jg.EntLine, static_cast<std::size_t>(jg.EntLineN) + pieces + 1000);
+    bigbuffer::ReserveAdvised(jg.EntArc, static_cast<std::size_t>(jg.EntArcN) + pieces + 1000);
+    bigbuffer::ReserveAdvised(jg.EntNo, static_cast<std::size_t>(jg.EntN) + pieces + 1000);
+    const TTargetOf targetOf(jg, targets);
+    TSplitter split(jg, targets, lists, kept);
+    const int entries = jg.EntN;
+    for (int e = 0; e < entries; ++e) {
+        const int k = targetOf.Of(jg.EntNo[static_cast<std::size_t>(e)]);
+        if (k >= 0) split.Target(static_cast<std::size_t>(k), e);
+    }
+    progress.Finish();
+    jg.EntLine.resize(static_cast<std::size_t>(jg.EntLineN));
+    jg.EntArc.resize(static_cast<std::size_t>(jg.EntArcN));
+}

@@ -1,0 +1,188 @@
+#include "ArcShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cutting::arcs {
+
+namespace {
+
+bool Small(double v) { return std::isfinite(v) && std::fabs(v) < kArcLimit; }
+
+// x reduced into [0, 2 pi).
+double Reduce(double x) {
+    double r = std::fmod(x, kTwoPi);
+    if (r < 0) r += kTwoPi;
+    return r >= kTwoPi ? 0.0 : r;
+}
+
+// The curve's point at its own angle t (radians).
+TArcPoint CurvePoint(const TShape& s, double t) {
+    const double u = s.r * std::cos(t), v = s.r * s.he * std::sin(t);
+    return TArcPoint{s.cx + s.ca * u - s.sn * v, s.cy + s.sn * u + s.ca * v};
+}
+
+void SetCurve(TShape& s, double cx, double cy, double r, double he, double kaDeg) {
+    s.kind = TShapeKind::Curve;
+    s.cx = cx;
+    s.cy = cy;
+    s.r = r;
+    s.he = he;
+    s.round = std::fabs(he) == 1;
+    const double ka = kaDeg * kRadPerDeg;
+    s.ca = std::cos(ka);
+    s.sn = std::sin(ka);
+    s.m = std::fmax(std::fmax(std::fabs(cx), std::fabs(cy)) + r * std::fmax(1.0, std::fabs(he)), r);
+}
+
+// The distance from p to the curve's point at t, squared, in the curve's
+// frame: q is p turned back by the tilt, relative to the centre.
+double Dist2(const TShape& s, double qx, double qy, double t) {
+    const double dx = s.r * std::cos(t) - qx, dy = s.r * s.he * std::sin(t) - qy;
+    return dx * dx + dy * dy;
+}
+
+// Samples of an ellipse's sweep in the nearest-point search: the distance
+// along an ellipse has at most four extremes, so a few dozen samples bracket
+// the global least one; the refinement then halves its bracket a fixed
+// number of times.
+constexpr int kNearestSamples = 64;
+constexpr int kNearestRefine = 80;
+
+TNearest NearestOnEllipse(const TShape& s, const TArcPoint& p) {
+    const double dx = p.x - s.cx, dy = p.y - s.cy;
+    const double qx = s.ca * dx + s.sn * dy, qy = -s.sn * dx + s.ca * dy;
+    const double span = s.closed ? kTwoPi : s.sweep;
+    const int n = kNearestSamples;
+    double best = HUGE_VAL;
+    int bestK = 0;
+    for (int k = 0; k <= n; ++k) {
+        const double d = Dist2(s, qx, qy, s.sa + span * k / n);
+        if (d < best) best = d, bestK = k;
+    }
+    // Golden-section search in the bracket around the best sample.
+    double lo = span * std::max(0, bestK - 1) / n, hi = span * std::min(n, bestK + 1) / n;
+    if (s.closed && bestK == 0) lo = -span / n;
+    if (s.closed && bestK == n) hi = span + span / n;
+    const double g = 0.5 * (std::sqrt(5.0) - 1);
+    double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
+    double fa = Dist2(s, qx, qy, s.sa + a), fb = Dist2(s, qx, qy, s.sa + b);
+    for (int it = 0; it < kNearestRefine; ++it) {
+        if (fa < fb) {
+            hi = b, b = a, fb = fa;
+            a = hi - g * (hi - lo);
+            fa = Dist2(s, qx, qy, s.sa + a);
+        } else {
+            lo = a, a = b, fa = fb;
+            b = lo + g * (hi - lo);
+            fb = Dist2(s, qx, qy, s.sa + b);
+        }
+    }
+    double t = fa < fb ? a : b;
+    if (s.closed) t = Reduce(t);
+    t = std::clamp(t, 0.0, span);
+    // The bracket may have missed the ends of an open sweep by a hair.
+    TNearest out{std::sqrt(Dist2(s, qx, qy, s.sa + t)), t, CurvePoint(s, s.sa + t)};
+    if (!s.closed) {
+        for (const double e : {0.0, span}) {
+            const double d = std::sqrt(Dist2(s, qx, qy, s.sa + e));
+            if (d < out.dist) out = TNearest{d, e, CurvePoint(s, s.sa + e)};
+        }
+    }
+    return out;
+}
+
+TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
+    const double dx = p.x - s.cx, dy = p.y - s.cy;
+    const double d = std::hypot(dx, dy);
+    // The centre is r from every point: any will do, the start is one.
+    const double t = d == 0 ? 0.0 : ParamOf(s, p);
+    if (OnTarget(s, t)) return TNearest{std::fabs(d - s.r), t, PointAt(s, t)};
+    const TArcPoint a = PointAt(s, 0), b = PointAt(s, s.sweep);
+    const double da = Dist(a, p), db = Dist(b, p);
+    return da <= db ? TNearest{da, 0.0, a} : TNearest{db, s.sweep, b};
+}
+
+}  // namespace
+
+bool ShapeOfLine(const TJwwEntLine& l, bool curves, TShape& out) {
+    if ((l.att.Attr & 4) != 0 || (l.CrvNo > 0 && !curves)) return false;
+    if (!Small(l.x1) || !Small(l.y1) || !Small(l.x2) || !Small(l.y2)) return false;
+    // A zero-length line is a point: it cuts nothing and is not written back.
+    if (l.x1 == l.x2 && l.y1 == l.y2) return false;
+    out = TShape{};
+    out.kind = TShapeKind::Line;
+    out.x1 = l.x1, out.y1 = l.y1, out.x2 = l.x2, out.y2 = l.y2;
+    out.m = std::fmax(std::fmax(std::fabs(l.x1), std::fabs(l.y1)), std::fmax(std::fabs(l.x2), std::fabs(l.y2)));
+    return true;
+}
+
+bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out) {
+    if ((c.att.Attr & 4) != 0) return false;
+    if (!Small(c.cx) || !Small(c.cy) || !Small(c.cr) || c.cr <= kArcMinSize) return false;
+    out = TShape{};
+    SetCurve(out, c.cx, c.cy, c.cr, 1.0, 0.0);
+    out.closed = true;
+    out.sa = 0;
+    out.sweep = kTwoPi;
+    out.sweepDeg = 360;
+    return true;
+}
+
+bool ShapeOfArc(const TJwwEntArc& a, TShape& out) {
+    if ((a.att.Attr & 4) != 0) return false;
+    for (const double v : {a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka})
+        if (!Small(v)) return false;
+    if (a.cr <= kArcMinSize || std::fabs(a.he) <= kArcMinSize) return false;
+    out = TShape{};
+    SetCurve(out, a.cx, a.cy, a.cr, a.he, a.ka);
+    // The sweep is ea - sa reduced into (0, 360]: equal angles make a whole
+    // ellipse.
+    double sweep = std::fmod(a.ea - a.sa, 360.0);
+    if (sweep <= 0) sweep += 360;
+    out.sa = a.sa * kRadPerDeg;
+    out.saDeg = a.sa;
+    out.closed = sweep >= 360;
+    out.sweepDeg = out.closed ? 360 : sweep;
+    out.sweep = out.closed ? kTwoPi : sweep * kRadPerDeg;
+    return true;
+}
+
+TArcPoint PointAt(const TShape& s, double t) {
+    if (s.IsLine()) return TArcPoint{s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1)};
+    return CurvePoint(s, s.sa + t);
+}
+
+double CurveAngleOf(const TShape& s, const TArcPoint& p) {
+    const double dx = p.x - s.cx, dy = p.y - s.cy;
+    const double qx = s.ca * dx + s.sn * dy, qy = -s.sn * dx + s.ca * dy;
+    return std::atan2(qy / s.he, qx);
+}
+
+double ParamOf(const TShape& s, const TArcPoint& p) {
+    if (s.IsLine()) {
+        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        return ((p.x - s.x1) * dx + (p.y - s.y1) * dy) / (dx * dx + dy * dy);
+    }
+    return Reduce(CurveAngleOf(s, p) - s.sa);
+}
+
+int EndsOf(const TShape& s, TArcPoint ends[2]) {
+    if (s.closed) return 0;
+    ends[0] = PointAt(s, 0);
+    ends[1] = PointAt(s, s.End());
+    return 2;
+}
+
+TNearest Nearest(const TShape& s, const TArcPoint& p) {
+    if (s.IsLine()) {
+        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        const double t = std::clamp(((p.x - s.x1) * dx + (p.y - s.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        // The ends exactly, not as the sum makes them.
+        const TArcPoint f = t == 0 ? TArcPoint{s.x1, s.y1} : t == 1 ? TArcPoint{s.x2, s.y2} : PointAt(s, t);
+        return TNearest{Dist(f, p), t, f};
+    }
+    return s.round ? NearestOnRound(s, p) : NearestOnEllipse(s, p);
+}
+
+}  // namespace cutting::arcs
