@@ -11,6 +11,7 @@
 #include "ArcMeet.h"
 #include "ArcShape.h"
 #include "ArcTargets.h"
+#include "MyFunc.h"
 
 using namespace cutting::arcs;
 
@@ -36,6 +37,18 @@ double Reduce360(double a) {
     return r >= 360 ? 0 : r;
 }
 
+// A circle as the arc its pieces are made of (he 1, ka 0).
+TJwwEntArc CircleAsArc(const TJwwEntCircle& c) {
+    TJwwEntArc a;
+    a.att = c.att;
+    a.cx = c.cx;
+    a.cy = c.cy;
+    a.cr = c.cr;
+    a.he = 1;
+    a.ka = 0;
+    return a;
+}
+
 TArcPiece PieceOf(const TJGdata& jg, const TJwwEntNo& en) {
     TArcPiece p;
     p.yn = en.yn;
@@ -52,29 +65,64 @@ struct TCut {
     int partner;
 };
 
+struct TAngles {
+    double sa, ea;
+};
+
+// The written angles of a curve's piece from `from` to `to` degrees along
+// it: the piece that keeps an open arc's place keeps its sa; every other
+// starts in [0, 360) and ends its span later.
+TAngles Written(const TShape& s, double from, double to, bool keepsStart) {
+    if (keepsStart) return {s.saDeg, s.saDeg + to};
+    const double sa = Reduce360(s.saDeg + from);
+    return {sa, sa + (to - from)};
+}
+
+// Such a piece would be read back as a whole ellipse.
+bool OneText(const TAngles& a) { return FloatText(a.sa) == FloatText(a.ea); }
+
+double Deg(const TArcCut& c) { return c.t / kRadPerDeg; }
+
 // A target's cut points in the order they are kept: by parameter, ties by
-// the partner's number; a cut within its tolerance of an end or of the
-// previous kept one is dropped, and on a closed curve the last kept ones
-// within their tolerance of the first too. A closed curve cut at one point
-// stays whole.
+// the partner's number (then the point). A cut is dropped when it lies
+// within its tolerance of an end, or within its or the previous kept one's
+// tolerance of that one, or when a curve's piece up to it would be written
+// with two equal angles; on a closed curve the last kept ones are dropped
+// while they lie that close to the first (or the piece across the seam has
+// two equal angles), and on an open arc while the last piece has. A closed
+// curve cut at one point stays whole.
 std::vector<TArcCut> Thinned(const TShape& s, std::vector<TCut> cuts) {
     std::sort(cuts.begin(), cuts.end(), [](const TCut& a, const TCut& b) {
         if (a.at.t != b.at.t) return a.at.t < b.at.t;
-        return a.partner < b.partner;
+        if (a.partner != b.partner) return a.partner < b.partner;
+        if (a.at.p.x != b.at.p.x) return a.at.p.x < b.at.p.x;
+        return a.at.p.y < b.at.p.y;
     });
     TArcPoint ends[2];
     const int nEnds = EndsOf(s, ends);
+    const bool curve = !s.IsLine();
     std::vector<TArcCut> kept;
-    for (const TCut& c : cuts) {
+    for (const TCut& cut : cuts) {
+        const TArcCut& c = cut.at;
         bool drop = false;
         for (int e = 0; e < nEnds; ++e)
-            if (Dist(c.at.p, ends[e]) <= c.at.tol) drop = true;
-        if (!kept.empty() && Dist(c.at.p, kept.back().p) <= c.at.tol) drop = true;
-        if (!drop) kept.push_back(c.at);
+            if (Dist(c.p, ends[e]) <= c.tol) drop = true;
+        if (!kept.empty()) {
+            const TArcCut& last = kept.back();
+            if (Dist(c.p, last.p) <= std::max(c.tol, last.tol)) drop = true;
+            if (curve && OneText(Written(s, Deg(last), Deg(c), false))) drop = true;
+        } else if (curve && !s.closed && OneText(Written(s, 0, Deg(c), true))) {
+            drop = true;
+        }
+        if (!drop) kept.push_back(c);
     }
     if (s.closed) {
-        while (kept.size() >= 2 && Dist(kept.back().p, kept.front().p) <= kept.back().tol) kept.pop_back();
+        while (kept.size() >= 2 && (Dist(kept.back().p, kept.front().p) <= std::max(kept.back().tol, kept.front().tol) ||
+                                    OneText(Written(s, Deg(kept.back()), Deg(kept.front()) + 360, false))))
+            kept.pop_back();
         if (kept.size() == 1) kept.clear();
+    } else if (curve) {
+        while (!kept.empty() && OneText(Written(s, Deg(kept.back()), s.sweepDeg, false))) kept.pop_back();
     }
     return kept;
 }
@@ -98,29 +146,21 @@ std::vector<TArcPiece> LinePieces(const TJwwEntLine& l, const std::vector<TArcCu
     return out;
 }
 
-// A curve's pieces between the cut angles b (degrees from the curve's
-// start). An open arc's first piece keeps its sa; every other piece starts
-// at its angle reduced into [0, 360) and ends its span later.
-std::vector<TArcPiece> CurvePieces(const TJwwEntArc& a, bool closed, double sweepDeg, const std::vector<double>& b) {
+// A curve's pieces between its cut points; a closed curve's first piece
+// starts at its first cut point, an open arc's at its start.
+std::vector<TArcPiece> CurvePieces(const TShape& s, const TJwwEntArc& parent, const std::vector<TArcCut>& cuts) {
+    std::vector<double> at;
+    if (!s.closed) at.push_back(0);
+    for (const TArcCut& c : cuts) at.push_back(Deg(c));
+    at.push_back(s.closed ? at.front() + 360 : s.sweepDeg);
     std::vector<TArcPiece> out;
     TArcPiece p;
     p.yn = ynArc;
-    p.arc = a;
-    if (closed) {
-        for (std::size_t k = 0; k < b.size(); ++k) {
-            const double to = k + 1 < b.size() ? b[k + 1] : b[0] + 360;
-            p.arc.sa = Reduce360(a.sa + b[k]);
-            p.arc.ea = p.arc.sa + (to - b[k]);
-            out.push_back(p);
-        }
-        return out;
-    }
-    p.arc.ea = a.sa + b.front();
-    out.push_back(p);
-    for (std::size_t k = 0; k < b.size(); ++k) {
-        const double to = k + 1 < b.size() ? b[k + 1] : sweepDeg;
-        p.arc.sa = Reduce360(a.sa + b[k]);
-        p.arc.ea = p.arc.sa + (to - b[k]);
+    p.arc = parent;
+    for (std::size_t k = 0; k + 1 < at.size(); ++k) {
+        const TAngles a = Written(s, at[k], at[k + 1], k == 0 && !s.closed);
+        p.arc.sa = a.sa;
+        p.arc.ea = a.ea;
         out.push_back(p);
     }
     return out;
@@ -131,21 +171,8 @@ std::vector<TArcPiece> PiecesOf(const TJGdata& jg, const TJwwEntNo& en, const TS
     const std::size_t no = static_cast<std::size_t>(en.no);
     if (cuts.empty()) return {PieceOf(jg, en)};
     if (en.yn == ynLine) return LinePieces(jg.EntLine[no], cuts);
-    std::vector<double> b;
-    for (const TArcCut& c : cuts) b.push_back(c.t / kRadPerDeg);
-    if (en.yn == ynCircle) {
-        const TJwwEntCircle& c = jg.EntCirc[no];
-        TJwwEntArc whole;
-        whole.att = c.att;
-        whole.cx = c.cx;
-        whole.cy = c.cy;
-        whole.cr = c.cr;
-        whole.he = 1;
-        whole.ka = 0;
-        return CurvePieces(whole, true, 360, b);
-    }
-    const TJwwEntArc& a = jg.EntArc[no];
-    return CurvePieces(a, s.closed, SweepDeg(a.sa, a.ea), b);
+    if (en.yn == ynArc) return CurvePieces(s, jg.EntArc[no], cuts);
+    return CurvePieces(s, CircleAsArc(jg.EntCirc[no]), cuts);
 }
 
 }  // namespace
@@ -225,15 +252,8 @@ public:
         if (was.yn == ynLine) return ReadLine(before_.EntLine[static_cast<std::size_t>(was.no)], first, entry, next, out);
         if (was.yn == ynCircle) {
             if (first.yn == ynCircle) return true;
-            const TJwwEntCircle& c = before_.EntCirc[static_cast<std::size_t>(was.no)];
-            TJwwEntArc whole;
-            whole.att = c.att;
-            whole.cx = c.cx;
-            whole.cy = c.cy;
-            whole.cr = c.cr;
-            whole.he = 1;
-            whole.ka = 0;
-            return ReadArc(whole, 360, first, entry, next, out);
+            return ReadArc(CircleAsArc(before_.EntCirc[static_cast<std::size_t>(was.no)]), 360, first, entry, next,
+                           out);
         }
         if (was.yn == ynArc) {
             const TJwwEntArc& a = before_.EntArc[static_cast<std::size_t>(was.no)];
