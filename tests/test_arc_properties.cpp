@@ -356,19 +356,11 @@ TEST(ArcProperties, HoldOnEveryDrawing) {
 
 // ---- A second run changes nothing: the written file, read back and cut
 // again, is written with the same bytes.
-class ArcSecondRun : public TScratchFolder {};
-
-TEST_F(ArcSecondRun, WritesTheSameBytes) {
-    for (const TArcDrawing& d : ArcDrawings(kDrawings)) {
-        SCOPED_TRACE(d.name);
-        TJGdata jg;
-        d.make(jg);
-        const std::string input = Path("in.txt").string(), once = Path("once.txt").string(),
-                          twice = Path("twice.txt").string();
-        jg.S_Init();
-        jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
-        ASSERT_TRUE(jg.SaveTempFile(U16(input)));
-        const TCutOptions options = ArcOptions(d.curves);
+class ArcSecondRun : public TScratchFolder {
+protected:
+    void ExpectSameBytes(const std::string& input, bool curves) {
+        const std::string once = Path("once.txt").string(), twice = Path("twice.txt").string();
+        const TCutOptions options = ArcOptions(curves);
         TNullStatus quiet;
         TRunSequence first;
         ASSERT_EQ(first.Open(U16(input)), platform::ReadStatus::Ok);
@@ -377,13 +369,54 @@ TEST_F(ArcSecondRun, WritesTheSameBytes) {
         ASSERT_EQ(second.Open(U16(once)), platform::ReadStatus::Ok);
         ASSERT_TRUE(second.RunOk(options, quiet, U16(twice)));
         const std::string a = ReadBytes(once), b = ReadBytes(twice);
-        if (a == b) continue;
+        if (a == b) return;
         std::size_t at = 0;
         while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
         const std::size_t line = a.rfind('\n', at);
         const std::size_t from = line == std::string::npos ? 0 : line + 1;
         ADD_FAILURE() << "the second run differs at byte " << at << ": [" << a.substr(from, a.find('\r', from) - from)
                       << "] became [" << b.substr(from, b.find('\r', from) - from) << "]";
+    }
+};
+
+TEST_F(ArcSecondRun, WritesTheSameBytes) {
+    for (const TArcDrawing& d : ArcDrawings(kDrawings)) {
+        SCOPED_TRACE(d.name);
+        TJGdata jg;
+        d.make(jg);
+        const std::string input = Path("in.txt").string();
+        jg.S_Init();
+        jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+        ASSERT_TRUE(jg.SaveTempFile(U16(input)));
+        ExpectSameBytes(input, d.curves);
+    }
+}
+
+// Touches, where a piece's end may lie within the tolerance of the other
+// target along a long stretch.
+TEST_F(ArcSecondRun, WritesTheSameBytesAfterATouch) {
+    const struct {
+        const char* name;
+        const char* records;
+    } cases[] = {
+        // A line touching an arc of radius 1000 some 7e5 from the origin: the
+        // touch's pieces, their ends written with 15 digits, turn by about
+        // 5e-10, which moves the point of least distance by some 5e-7.
+        {"TouchFarFromTheOrigin",
+         "ci 202983.402072093 729781.610716478 1000 4.08971884109536 172.92596795269 1 0\r\n"
+         "202110.845477861 730270.125000632 202109.518259855 730267.748254113\r\n"},
+        // A line touching a circle of radius 1000, crossed near the touch by
+        // a line at 1e-3 rad: that crossing lies 4.5e-9 from the circle, and
+        // the third line's own crossing with the circle 4.5e-6 from it. The
+        // first run leaves a piece end within the tolerance of a target it
+        // did not cut there.
+        {"ShallowCrossingNearATouch", "ci 0 -1000 1000\r\n-1 0 1 0\r\n-0.997 -0.001 1.003 0.001\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = Path("in.txt").string();
+        WriteBytes(input, c.records);
+        ExpectSameBytes(input, false);
     }
 }
 
