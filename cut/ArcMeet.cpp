@@ -319,11 +319,74 @@ bool NearAny(const TArcPoint& p, const TArcPoint* pts, int n, double tol) {
     return false;
 }
 
+// Points of B between a place and a joint that are tested against A.
+constexpr int kContactSamples = 8;
+
+// The place p (a point of B) and the joint e are one contact: B stays within
+// the tolerance of A all the way from one to the other. Where two curves
+// touch, they stay that close over a stretch far longer than the tolerance
+// (about sqrt(tolerance * radius)), and a touch or a shallow crossing found
+// anywhere on it is the joint itself, found again.
+bool OneContact(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPoint& e, double tol) {
+    const double tp = ParamOf(b, p);
+    double span = ParamOf(b, e) - tp;
+    // A curve: the shorter way round, since a joint just before an arc's
+    // start has a parameter just below 2 pi.
+    if (!b.IsLine()) span = std::remainder(span, kTwoPi);
+    for (int k = 1; k < kContactSamples; ++k)
+        if (Nearest(a, PointAt(b, tp + span * k / kContactSamples)).dist > tol) return false;
+    return true;
+}
+
+bool AtAJoint(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPoint* joints, int n, double tol) {
+    for (int k = 0; k < n; ++k)
+        if (Dist(p, joints[k]) <= tol || OneContact(a, b, p, joints[k], tol)) return true;
+    return false;
+}
+
+// The bounds of a curve's distance from its centre.
+double Outer(const TShape& s) { return s.r * std::fmax(1.0, std::fabs(s.he)); }
+double Inner(const TShape& s) { return s.r * std::fmin(1.0, std::fabs(s.he)); }
+
+// The distance from (px, py) to the segment.
+double SegmentDistance(const TShape& l, double px, double py) {
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const double t = std::clamp(((px - l.x1) * dx + (py - l.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(l.x1 + t * dx - px, l.y1 + t * dy - py);
+}
+
+// Cheap tests that the two stay farther apart than the tolerance (and so
+// neither crosses, touches nor ends on the other), for most pairs whose boxes
+// meet. The margin covers the rounding of the tests themselves.
+bool FarApart(const TShape& a, const TShape& b, double tol) {
+    const double far = 1.01 * tol;
+    if (a.IsLine() && b.IsLine()) {
+        // Both ends of b on one side of a's carrier, beyond the tolerance.
+        const double dx = a.x2 - a.x1, dy = a.y2 - a.y1;
+        const double far2 = far * std::sqrt(dx * dx + dy * dy);
+        const double c1 = (b.x1 - a.x1) * dy - (b.y1 - a.y1) * dx;
+        const double c2 = (b.x2 - a.x1) * dy - (b.y2 - a.y1) * dx;
+        return (c1 > far2 && c2 > far2) || (c1 < -far2 && c2 < -far2);
+    }
+    if (a.IsLine() || b.IsLine()) {
+        // The segment wholly outside the curve's outer circle, or wholly
+        // inside its inner one.
+        const TShape& l = a.IsLine() ? a : b;
+        const TShape& c = a.IsLine() ? b : a;
+        if (SegmentDistance(l, c.cx, c.cy) > Outer(c) + far) return true;
+        const double d = std::fmax(std::hypot(l.x1 - c.cx, l.y1 - c.cy), std::hypot(l.x2 - c.cx, l.y2 - c.cy));
+        return d < Inner(c) - far;
+    }
+    const double d = std::hypot(a.cx - b.cx, a.cy - b.cy);
+    return d > Outer(a) + Outer(b) + far || d + Outer(b) < Inner(a) - far || d + Outer(a) < Inner(b) - far;
+}
+
 }  // namespace
 
 void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     out.nA = out.nB = out.nMarks = 0;
     const double tol = Tolerance(a, b);
+    if (FarApart(a, b, tol)) return;
     TArcPoint endsA[2], endsB[2];
     const int na = EndsOf(a, endsA), nb = EndsOf(b, endsB);
     auto mark = [&](const TArcPoint& p) {
@@ -351,7 +414,7 @@ void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     Places(a, b, places);
     for (int k = 0; k < places.n; ++k) {
         const TPlace& p = places.at[k];
-        if (NearAny(p.pa, joined, nj, tol) || NearAny(p.pb, joined, nj, tol)) continue;
+        if (NearAny(p.pa, joined, nj, tol) || AtAJoint(a, b, p.pb, joined, nj, tol)) continue;
         bool cut = false;
         if (!NearAny(p.pa, endsA, na, tol)) out.onA[out.nA++] = TArcCut{p.ta, p.pa, tol}, cut = true;
         if (!NearAny(p.pb, endsB, nb, tol)) out.onB[out.nB++] = TArcCut{p.tb, p.pb, tol}, cut = true;

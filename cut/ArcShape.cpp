@@ -110,11 +110,15 @@ bool ShapeOfLine(const TJwwEntLine& l, bool curves, TShape& out) {
     if (!Small(l.x1) || !Small(l.y1) || !Small(l.x2) || !Small(l.y2)) return false;
     // A zero-length line is a point: it cuts nothing and is not written back.
     if (l.x1 == l.x2 && l.y1 == l.y2) return false;
-    out = TShape{};
+    LineShape(l, out);
+    return true;
+}
+
+void LineShape(const TJwwEntLine& l, TShape& out) {
     out.kind = TShapeKind::Line;
+    out.closed = out.round = false;
     out.x1 = l.x1, out.y1 = l.y1, out.x2 = l.x2, out.y2 = l.y2;
     out.m = std::fmax(std::fmax(std::fabs(l.x1), std::fabs(l.y1)), std::fmax(std::fabs(l.x2), std::fabs(l.y2)));
-    return true;
 }
 
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out) {

@@ -68,6 +68,8 @@ inline double Tolerance(const TShape& a, const TShape& b) { return Tolerance(std
 // The targets of the model's lists as shapes; false when the entity is no
 // target of the mode.
 bool ShapeOfLine(const TJwwEntLine& l, bool curves, TShape& out);
+// The shape of a line known to be a target.
+void LineShape(const TJwwEntLine& l, TShape& out);
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out);
 bool ShapeOfArc(const TJwwEntArc& a, TShape& out);
 

@@ -13,6 +13,8 @@
 #include "ArcMeet.h"
 #include "ArcTargets.h"
 #include "BigBuffer.h"
+#include "CutGrid.h"
+#include "LayoutExtent.h"
 #include "LoopStatus.h"
 #include "MyFunc.h"
 #include "OnCores.h"
@@ -63,36 +65,77 @@ void AddBoxes(const TShape& s, std::vector<TSeg>& out) {
     }
 }
 
-// The items of the index (boxes), the target of each, and each target's
-// first item.
-struct TItems {
-    std::vector<TSeg> seg;
-    std::vector<int> owner;
-    std::vector<int> first;  // one more than there are targets
-
+// The items of the index, in the order of the first grid cell of their
+// boxes, so that the walks of neighbouring items read neighbouring memory:
+// each item's box (as a diagonal), a line item's segment, and its target
+// (the target's number times two, plus one when the target has several
+// items); and each target's items.
+class TItems {
+public:
     explicit TItems(const TArcTargets& t) {
-        first.reserve(t.shapes.size() + 1);
-        for (std::size_t k = 0; k < t.shapes.size(); ++k) {
-            first.push_back(static_cast<int>(seg.size()));
-            AddBoxes(t.shapes[k], seg);
-            owner.resize(seg.size(), static_cast<int>(k));
+        std::vector<TSeg> boxes;
+        std::vector<int> of;
+        std::vector<int> count(t.Count() + 1, 0);
+        for (std::size_t k = 0; k < t.Count(); ++k) {
+            const std::size_t before = boxes.size();
+            AddBoxes(t.Shape(k), boxes);
+            of.resize(boxes.size(), static_cast<int>(k));
+            count[k + 1] = static_cast<int>(boxes.size() - before);
         }
-        first.push_back(static_cast<int>(seg.size()));
+        const std::size_t n = boxes.size();
+        TLayoutExtent extent;
+        for (const TSeg& b : boxes) extent.Add(Widened(b));
+        TCutGrid cells;
+        cells.Reset(extent.Box(), n / 2 + 1);
+        std::vector<int> cell(n);
+        std::vector<std::size_t> start(cells.CellCount() + 1, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            cell[i] = cells.FirstCell(cells.FineCells(Widened(boxes[i])));
+            ++start[static_cast<std::size_t>(cell[i]) + 1];
+        }
+        for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+        box_.resize(n);
+        line_.resize(n);
+        owner_.resize(n);
+        for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+        first_ = count;
+        at_.resize(n);
+        std::vector<int> next(count.begin(), count.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t p = start[static_cast<std::size_t>(cell[i])]++;
+            const std::size_t k = static_cast<std::size_t>(of[i]);
+            box_[p] = boxes[i];
+            if (t.IsLine(k)) {
+                const TJwwEntLine& l = t.Line(k);
+                line_[p] = TSeg{l.x1, l.y1, l.x2, l.y2};
+            }
+            owner_[p] = 2 * of[i] + (first_[k + 1] - first_[k] > 1 ? 1 : 0);
+            at_[static_cast<std::size_t>(next[k]++)] = static_cast<int>(p);
+        }
     }
 
-    // Items i and j of targets a < b are the first of the two targets'
-    // items whose boxes meet, so each pair of targets is met once.
+    const std::vector<TSeg>& Boxes() const { return box_; }
+    int Size() const { return static_cast<int>(box_.size()); }
+    int Target(int i) const { return owner_[static_cast<std::size_t>(i)] >> 1; }
+    const TSeg& LineOf(int i) const { return line_[static_cast<std::size_t>(i)]; }
+
+    // Items i of target a and j of target b are the first pair of the two
+    // targets' items whose boxes meet, so each pair of targets is met once.
     bool FirstMeeting(int i, int j, int a, int b) const {
-        if (first[static_cast<std::size_t>(a) + 1] - first[static_cast<std::size_t>(a)] == 1 &&
-            first[static_cast<std::size_t>(b) + 1] - first[static_cast<std::size_t>(b)] == 1)
-            return true;
-        if (owner[static_cast<std::size_t>(i)] != a) std::swap(i, j);
-        for (int p = first[static_cast<std::size_t>(a)]; p < first[static_cast<std::size_t>(a) + 1]; ++p)
-            for (int q = first[static_cast<std::size_t>(b)]; q < first[static_cast<std::size_t>(b) + 1]; ++q)
-                if (!Apart(Widened(seg[static_cast<std::size_t>(p)]), Widened(seg[static_cast<std::size_t>(q)])))
-                    return p == i && q == j;
+        if (((owner_[static_cast<std::size_t>(i)] | owner_[static_cast<std::size_t>(j)]) & 1) == 0) return true;
+        for (int p = first_[static_cast<std::size_t>(a)]; p < first_[static_cast<std::size_t>(a) + 1]; ++p) {
+            const TCutBox bp = Widened(box_[static_cast<std::size_t>(at_[static_cast<std::size_t>(p)])]);
+            for (int q = first_[static_cast<std::size_t>(b)]; q < first_[static_cast<std::size_t>(b) + 1]; ++q)
+                if (!Apart(bp, Widened(box_[static_cast<std::size_t>(at_[static_cast<std::size_t>(q)])])))
+                    return at_[static_cast<std::size_t>(p)] == i && at_[static_cast<std::size_t>(q)] == j;
+        }
         return false;
     }
+
+private:
+    std::vector<TSeg> box_, line_;
+    std::vector<int> owner_;
+    std::vector<int> first_, at_;
 };
 
 using TItemIndex = TPairIndex<TSeg, TEveryRecord>;
@@ -100,14 +143,20 @@ using TItemIndex = TPairIndex<TSeg, TEveryRecord>;
 // Items are walked in blocks of this many.
 constexpr int kBlock = 1024;
 
+TShape SegShape(const TSeg& s) {
+    TShape out;
+    LineShape(TJwwEntLine{{}, 0, s.x1, s.y1, s.x2, s.y2}, out);
+    return out;
+}
+
 // Calls sink[worker].Take(a, b, meeting) for every pair of targets a < b
 // whose meeting cuts, on all cores. Sink needs Take only.
 template <class Sink>
 void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& progress, TStage stage,
              std::vector<Sink>& sinks) {
     const TItems items(targets);
-    const int n = static_cast<int>(items.seg.size());
-    TItemIndex index(items.seg, TEveryRecord{});
+    const int n = items.Size();
+    TItemIndex index(items.Boxes(), TEveryRecord{});
     if (n >= 2) index.Lay(-1, n, tuning);
     const int blocks = (n + kBlock - 1) / kBlock;
     std::vector<TPairWalk> walks(sinks.size());
@@ -118,14 +167,18 @@ void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& 
         TMeeting meeting;
         const int last = std::min(n, (b + 1) * kBlock);
         for (int i = b * kBlock; i < last; ++i) {
-            const int oi = items.owner[static_cast<std::size_t>(i)];
-            walk.ForEach(index, items.seg[static_cast<std::size_t>(i)], i, n, TPairs::kEachOnce, [&](int j) {
-                const int oj = items.owner[static_cast<std::size_t>(j)];
+            const int oi = items.Target(i);
+            index.Prefetch(n, i + 1);
+            walk.ForEach(index, items.Boxes()[static_cast<std::size_t>(i)], i, n, TPairs::kEachOnce, [&](int j) {
+                const int oj = items.Target(j);
                 if (oi == oj) return true;
-                const int a = std::min(oi, oj), c = std::max(oi, oj);
-                if (!items.FirstMeeting(i, j, a, c)) return true;
-                Meet(targets.shapes[static_cast<std::size_t>(a)], targets.shapes[static_cast<std::size_t>(c)],
-                     meeting);
+                const bool iFirst = oi < oj;
+                const int a = iFirst ? oi : oj, c = iFirst ? oj : oi;
+                if (!items.FirstMeeting(iFirst ? i : j, iFirst ? j : i, a, c)) return true;
+                const std::size_t ua = static_cast<std::size_t>(a), uc = static_cast<std::size_t>(c);
+                const TShape sa = targets.IsLine(ua) ? SegShape(items.LineOf(iFirst ? i : j)) : targets.Shape(ua);
+                const TShape sc = targets.IsLine(uc) ? SegShape(items.LineOf(iFirst ? j : i)) : targets.Shape(uc);
+                Meet(sa, sc, meeting);
                 if (meeting.Counts()) sink.Take(a, c, meeting);
                 return true;
             });
@@ -156,13 +209,14 @@ struct TCutRec {
     int partner;
     double t;
     TArcPoint p;
+    double tol;  // the pair's
 };
 
 struct TCutSink {
     std::vector<TCutRec> cuts;
     void Take(int a, int b, const TMeeting& m) {
-        for (int k = 0; k < m.nA; ++k) cuts.push_back(TCutRec{a, b, m.onA[k].t, m.onA[k].p});
-        for (int k = 0; k < m.nB; ++k) cuts.push_back(TCutRec{b, a, m.onB[k].t, m.onB[k].p});
+        for (int k = 0; k < m.nA; ++k) cuts.push_back(TCutRec{a, b, m.onA[k].t, m.onA[k].p, m.onA[k].tol});
+        for (int k = 0; k < m.nB; ++k) cuts.push_back(TCutRec{b, a, m.onB[k].t, m.onB[k].p, m.onB[k].tol});
     }
 };
 
@@ -224,8 +278,8 @@ double Degrees(double t) { return t / kRadPerDeg; }
 // curve's across its seam too), moved to the front; returns how many. A
 // closed curve with one point left stays whole.
 std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n) {
-    const TShape& s = targets.shapes[static_cast<std::size_t>(k)];
-    auto tol = [&](const TCutRec& r) { return Tolerance(s, targets.shapes[static_cast<std::size_t>(r.partner)]); };
+    const TShape s = targets.Shape(static_cast<std::size_t>(k));
+    auto tol = [](const TCutRec& r) { return r.tol; };
     TArcPoint ends[2];
     const int ne = EndsOf(s, ends);
     const bool arc = !s.IsLine();
@@ -259,8 +313,8 @@ public:
         const std::size_t n = kept_[k];
         if (n == 0) return;
         const TCutRec* c = &lists_.cuts[lists_.first[k]];
-        const TJwwEntNo e = targets_.entity[k];
-        const TShape& s = targets_.shapes[k];
+        const TJwwEntNo e = targets_.Entity(k);
+        const TShape s = targets_.Shape(k);
         if (e.yn == ynLine) return Line(static_cast<std::size_t>(e.no), c, n);
         if (e.yn == ynCircle) return Closed(s, CircleAsArc(static_cast<std::size_t>(e.no)), c, n, entry, -1);
         if (s.closed) return Closed(s, jg_.EntArc[static_cast<std::size_t>(e.no)], c, n, -1, e.no);
@@ -351,8 +405,8 @@ struct TTargetOf {
         : line(static_cast<std::size_t>(jg.EntLineN), -1),
           circle(static_cast<std::size_t>(jg.EntCircN), -1),
           arc(static_cast<std::size_t>(jg.EntArcN), -1) {
-        for (std::size_t k = 0; k < t.entity.size(); ++k) {
-            const TJwwEntNo e = t.entity[k];
+        for (std::size_t k = 0; k < t.Count(); ++k) {
+            const TJwwEntNo e = t.Entity(k);
             List(e.yn)[static_cast<std::size_t>(e.no)] = static_cast<int>(k);
         }
     }
@@ -365,8 +419,8 @@ struct TTargetOf {
 };
 
 template <class Sink>
-std::vector<Sink> Sinks() {
-    return std::vector<Sink>(CoreWorkers());
+std::vector<Sink> Sinks(const TCutOptions& options) {
+    return std::vector<Sink>(CoreWorkers(options.tuning.workers));
 }
 
 }  // namespace
@@ -385,7 +439,7 @@ int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDispla
     TLoopStatus progress(status);
     const int n = CountSelectedFigures(jg);
     progress.Step(TStage::TargetCount, 0, n);
-    const int sum = static_cast<int>(CollectTargets(jg, options.curves).shapes.size());
+    const int sum = static_cast<int>(TArcTargets(jg, options.curves).Count());
     progress.Step(TStage::TargetCount, n, n);
     progress.Finish();
     return sum;
@@ -393,8 +447,8 @@ int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDispla
 
 int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
-    const TArcTargets targets = CollectTargets(jg, options.curves);
-    std::vector<TCountSink> sinks = Sinks<TCountSink>();
+    const TArcTargets targets(jg, options.curves);
+    std::vector<TCountSink> sinks = Sinks<TCountSink>(options);
     MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
     long long sum = 0;
     for (const TCountSink& s : sinks) sum += s.pairs;
@@ -405,8 +459,8 @@ int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisp
 TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std::size_t maxMarks) {
     TNullStatus quiet;
     TLoopStatus progress(quiet);
-    const TArcTargets targets = CollectTargets(jg, options.curves);
-    std::vector<TMarkSink> sinks = Sinks<TMarkSink>();
+    const TArcTargets targets(jg, options.curves);
+    std::vector<TMarkSink> sinks = Sinks<TMarkSink>(options);
     for (TMarkSink& s : sinks) s.max = maxMarks;
     MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
     TCrossMarks out;
@@ -422,10 +476,10 @@ TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std
 void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
-    const TArcTargets targets = CollectTargets(jg, options.curves);
-    std::vector<TCutSink> sinks = Sinks<TCutSink>();
+    const TArcTargets targets(jg, options.curves);
+    std::vector<TCutSink> sinks = Sinks<TCutSink>(options);
     MeetAll(targets, options.tuning, progress, TStage::Cutting, sinks);
-    const std::size_t nt = targets.shapes.size();
+    const std::size_t nt = targets.Count();
     TCutLists lists(sinks, nt);
     std::vector<std::size_t> kept(nt, 0);
     std::size_t pieces = 0;

@@ -5,13 +5,12 @@
 // and on several threads.
 #include <atomic>
 #include <limits>
-#include <exception>
-#include <thread>
 
 #include "BigBuffer.h"
 #include "Cutting.h"
 #include "LayoutExtent.h"
 #include "LoopStatus.h"
+#include "OnCores.h"
 #include "PairWalk.h"
 #include "TargetTest.h"
 
@@ -180,63 +179,25 @@ int CountInSpaceOrder(const TJGdata& jg, const TCutOptions& options, TLoopStatus
     const TSpaceOrder space(lines, n, options);
     const int positions = static_cast<int>(space.seg.size());
 
-    // The positions are handed out in blocks; every thread adds up its own.
+    // The positions are handed out in blocks; every worker adds up its own.
     constexpr int kBlock = 1024;
-    // Threads beside the caller at most: the walks mostly wait on the
-    // memory, which more threads share rather than multiply, and a count
-    // shown in a dialog should not take a large machine whole.
-    constexpr unsigned kMaxHelpers = 3;
     const int blocks = (positions + kBlock - 1) / kBlock;
-    std::atomic<int> nextBlock{0};
+    const unsigned workers = CoreWorkers(options.tuning.workers);
+    std::vector<TPairWalk> walks(workers);
+    std::vector<long long> sums(workers, 0);
     std::atomic<int> done{0};
-    auto work = [&](bool reporting) {
-        TPairWalk walk;
-        long long sum = 0;
-        for (int b; (b = nextBlock.fetch_add(1)) < blocks;) {
-            const int first = b * kBlock;
-            const int last = std::min(positions, first + kBlock);
-            for (int p = first; p < last; ++p) {
-                space.index.Prefetch(positions, p + 1);
-                sum += space.From(p, walk);
-            }
-            const int now = done.fetch_add(last - first) + (last - first);
-            if (reporting) progress.Step(TStage::CrossingCount, std::min(now, n - 1), n);
+    RunOnCores(blocks, workers, [&](unsigned worker, int b, bool reporting) {
+        const int first = b * kBlock;
+        const int last = std::min(positions, first + kBlock);
+        for (int p = first; p < last; ++p) {
+            space.index.Prefetch(positions, p + 1);
+            sums[worker] += space.From(p, walks[worker]);
         }
-        return sum;
-    };
-
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned helpers = cores > 1 ? std::min(cores - 1, kMaxHelpers) : 0;
-    std::vector<std::thread> threads;
-    std::vector<long long> sums(helpers, 0);
-    std::vector<std::exception_ptr> failures(helpers);
-    for (unsigned t = 0; t < helpers; ++t) {
-        try {
-            threads.emplace_back([&, t] {
-                try {
-                    sums[t] = work(false);
-                } catch (...) {
-                    failures[t] = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            break;  // no thread to be had: the rest is counted here
-        }
-    }
+        const int now = done.fetch_add(last - first) + (last - first);
+        if (reporting) progress.Step(TStage::CrossingCount, std::min(now, n - 1), n);
+    });
     long long sum = 0;
-    std::exception_ptr failure;
-    try {
-        sum = work(true);
-    } catch (...) {
-        failure = std::current_exception();
-        nextBlock = blocks;  // the helpers stop after their present block
-    }
-    for (std::thread& t : threads) t.join();
-    if (failure) std::rethrow_exception(failure);
-    for (unsigned t = 0; t < helpers; ++t) {
-        if (failures[t]) std::rethrow_exception(failures[t]);
-        sum += sums[t];
-    }
+    for (const long long s : sums) sum += s;
     sum += CountWildPairs(lines, n, options.curves, space.wild);
     progress.Step(TStage::CrossingCount, n - 1, n);
     return static_cast<int>(sum);

@@ -17,8 +17,10 @@ namespace cutting {
 // dialog should not take a large machine whole.
 constexpr unsigned kMaxHelpers = 3;
 
-// How many workers RunOnCores may use: the caller and its helpers.
-inline unsigned CoreWorkers() {
+// How many workers RunOnCores may use: the caller and its helpers, or
+// `asked` when that is not 0.
+inline unsigned CoreWorkers(unsigned asked = 0) {
+    if (asked > 0) return asked;
     const unsigned cores = std::thread::hardware_concurrency();
     return 1 + (cores > 1 ? std::min(cores - 1, kMaxHelpers) : 0);
 }

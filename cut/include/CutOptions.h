@@ -23,6 +23,9 @@ struct TCutTuning {
     // entries per candidate instead of 4.9; the other inputs are as before.
     int zoneCrowded = 32;
     int zoneFactor = 4;
+    // Threads the counts and the arc mode's search may use, the caller's
+    // included; 0: as many as the machine offers, up to four.
+    unsigned workers = 0;
 };
 
 // What the cutting pass's walks read, for tests and benchmarks: the grid
