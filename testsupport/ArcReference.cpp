@@ -182,15 +182,17 @@ TArcReference ReferenceArcCut(const TJGdata& jg, bool curves) {
     ref.lineN = jg.EntLineN;
     ref.circN = jg.EntCircN;
     ref.arcN = jg.EntArcN;
-    const TArcTargets targets = CollectTargets(jg, curves);
-    const std::size_t n = targets.shapes.size();
+    const TArcTargets targets(jg, curves);
+    const std::size_t n = targets.Count();
+    std::vector<TShape> shapes;
+    for (std::size_t k = 0; k < n; ++k) shapes.push_back(targets.Shape(k));
     ref.targets = static_cast<int>(n);
 
     std::vector<std::vector<TCut>> cuts(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
             TMeeting m;
-            Meet(targets.shapes[i], targets.shapes[j], m);
+            Meet(shapes[i], shapes[j], m);
             if (!m.Counts()) continue;
             ++ref.crossings;
             for (int k = 0; k < m.nMarks; ++k) ref.marks.push_back({m.marks[k].x, m.marks[k].y});
@@ -209,9 +211,9 @@ TArcReference ReferenceArcCut(const TJGdata& jg, bool curves) {
     }
     std::vector<std::vector<TArcPiece>> later(static_cast<std::size_t>(jg.EntN));
     for (std::size_t i = 0; i < n; ++i) {
-        const TJwwEntNo& en = targets.entity[i];
+        const TJwwEntNo en = targets.Entity(i);
         const int entry = entryOf.at({en.yn, en.no});
-        std::vector<TArcPiece> pieces = PiecesOf(jg, en, targets.shapes[i], Thinned(targets.shapes[i], cuts[i]));
+        std::vector<TArcPiece> pieces = PiecesOf(jg, en, shapes[i], Thinned(shapes[i], cuts[i]));
         for (TArcPiece& p : pieces) p.parent = entry;
         TArcPiece& first = ref.pieces[static_cast<std::size_t>(entry)];
         // A line's and an arc's first piece stays in the entity's record; a
