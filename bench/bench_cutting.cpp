@@ -161,6 +161,23 @@ void PrintOurs(const TInput& in, const TRun& r) {
                 r.cut - r.cutOnRead);
 }
 
+// A peer's work in a child, on the input in the peer's plain form (made by
+// `make`); `limit` runs once that is ready, before the work.
+template <class Item>
+[[maybe_unused]] TRun PeerRun(const std::function<std::vector<Item>()>& make,
+                              TPeerResult (*work)(const std::vector<Item>&), void (*limit)() = nullptr) {
+    return InChild([&](TRun& r) {
+        const std::vector<Item> items = make();
+        InputReady();
+        if (limit) limit();
+        const TPeerResult p = work(items);
+        r.linesIn = static_cast<long long>(items.size());
+        r.cut = p.seconds;
+        r.crossings = p.crossings;
+        r.linesOut = p.lines;
+    });
+}
+
 #if JWCUT_PEER_GEOS || JWCUT_PEER_BOOST
 std::vector<TPeerSegment> Segments(const TInput& in) {
     TJGdata jg;
@@ -175,15 +192,7 @@ std::vector<TPeerSegment> Segments(const TInput& in) {
 }
 
 TRun Peer(const TInput& in, TPeerResult (*work)(const std::vector<TPeerSegment>&)) {
-    return InChild([&](TRun& r) {
-        const std::vector<TPeerSegment> segments = Segments(in);
-        InputReady();
-        const TPeerResult p = work(segments);
-        r.linesIn = static_cast<long long>(segments.size());
-        r.cut = p.seconds;
-        r.crossings = p.crossings;
-        r.linesOut = p.lines;
-    });
+    return PeerRun<TPeerSegment>([&] { return Segments(in); }, work);
 }
 #endif
 
@@ -270,20 +279,15 @@ std::vector<TPeerCurve> Curves(const TInput& in, long long& ellipses) {
 constexpr unsigned kCgalSeconds = 600;
 constexpr rlim_t kCgalBytes = rlim_t{8} << 30;
 
+void CapCgal() {
+    const rlimit cap{kCgalBytes, kCgalBytes};
+    setrlimit(RLIMIT_AS, &cap);
+    alarm(kCgalSeconds);
+}
+
 TRun CurvePeer(const TInput& in, TPeerResult (*work)(const std::vector<TPeerCurve>&)) {
-    return InChild([&](TRun& r) {
-        long long ellipses = 0;
-        const std::vector<TPeerCurve> curves = Curves(in, ellipses);
-        InputReady();
-        const rlimit cap{kCgalBytes, kCgalBytes};
-        setrlimit(RLIMIT_AS, &cap);
-        alarm(kCgalSeconds);
-        const TPeerResult p = work(curves);
-        r.linesIn = static_cast<long long>(curves.size());
-        r.cut = p.seconds;
-        r.crossings = p.crossings;
-        r.linesOut = p.lines;
-    });
+    long long ellipses = 0;
+    return PeerRun<TPeerCurve>([&] { return Curves(in, ellipses); }, work, CapCgal);
 }
 #endif
 

@@ -9,10 +9,7 @@
 #include "SegmentGen.h"
 
 void AddCircle(TJGdata& jg, double cx, double cy, double r, const TJwwEntAttr& att) {
-    jg.SetEntNo(ynCircle, jg.EntCircN);
-    ++jg.EntCircN;
-    GrowByBlock(jg.EntCirc, jg.EntCircN);
-    TJwwEntCircle& c = jg.EntCirc[static_cast<std::size_t>(jg.EntCircN) - 1];
+    TJwwEntCircle& c = AddEntityRecord(jg, ynCircle, jg.EntCircN, jg.EntCirc);
     c.att = att;
     c.cx = cx;
     c.cy = cy;
@@ -21,10 +18,7 @@ void AddCircle(TJGdata& jg, double cx, double cy, double r, const TJwwEntAttr& a
 
 void AddArc(TJGdata& jg, double cx, double cy, double r, double sa, double ea, double he, double ka,
             const TJwwEntAttr& att) {
-    jg.SetEntNo(ynArc, jg.EntArcN);
-    ++jg.EntArcN;
-    GrowByBlock(jg.EntArc, jg.EntArcN);
-    TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(jg.EntArcN) - 1];
+    TJwwEntArc& a = AddEntityRecord(jg, ynArc, jg.EntArcN, jg.EntArc);
     a.att = att;
     a.cx = cx;
     a.cy = cy;

@@ -7,8 +7,7 @@
 #include "JwwGaibu.h"
 
 // Adds a circle, or an arc of an ellipse ("ci x y r sa ea he ka", angles in
-// degrees), the way the reader does: index entry, then the list grown by its
-// block rule.
+// degrees), the way the reader does (AddEntityRecord).
 void AddCircle(TJGdata& jg, double cx, double cy, double r, const TJwwEntAttr& att = {});
 void AddArc(TJGdata& jg, double cx, double cy, double r, double sa, double ea, double he = 1, double ka = 0,
             const TJwwEntAttr& att = {});
