@@ -22,6 +22,8 @@ bool ParseOptions(const std::vector<std::u16string>& args, TOptions& opt,
         if (!optionsEnded && a.size() > 1 && a[0] == u'-') {
             if (a == u"--") {
                 optionsEnded = true;
+            } else if (a == u"--arcs") {
+                opt.arcs = true;
             } else if (a == u"--curves") {
                 opt.curves = true;
             } else if (a == u"--count-only") {
@@ -74,7 +76,7 @@ std::string VersionText() { return std::string("jwcut ") + JWCUT_VERSION + "\n";
 
 std::string HelpText() {
     return
-        "Usage: jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]\n"
+        "Usage: jwcut [--arcs] [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]\n"
         "       jwcut --help | --version\n"
         "\n"
         "Cuts every selected line segment of a Jw_cad exchange file at the points\n"
@@ -82,6 +84,8 @@ std::string HelpText() {
         "exactly as the dialog's OK does.\n"
         "\n"
         "  FILE            the exchange file (default: JWC_TEMP.TXT in the current folder)\n"
+        "  --arcs          the arc mode: cut circles, arcs and ellipse arcs too, and\n"
+        "                  make no slivers (see below)\n"
         "  --curves        cut the segments of curves too (the dialog's check box)\n"
         "  --count-only    print the counts and leave FILE as it is\n"
         "  -o, --output OUT\n"
@@ -98,7 +102,18 @@ std::string HelpText() {
         "  選択線分数：N   line segments selected\n"
         "  対象線分数：N   line segments taking part in the cutting\n"
         "  算出交点数：N   crossings that cut\n"
+        "With --arcs the first two count figures (lines, circles and arcs):\n"
+        "  選択図形数：N   figures selected\n"
+        "  対象図形数：N   figures taking part in the cutting\n"
+        "  算出交点数：N   pairs of figures whose meeting cuts one of them\n"
         "Progress goes to stderr when it is a terminal.\n"
+        "\n"
+        "The arc mode (--arcs; the dialog's second entry, SenbunCutArcs.bat) finds\n"
+        "every crossing once on the drawing as read and cuts each line, circle and\n"
+        "arc once at its own points. No piece shorter than its tolerance is made, so\n"
+        "a second run on its output changes nothing; a circle met at one point stays\n"
+        "whole; a line with a coordinate beyond 1e100 takes no part. Without --arcs\n"
+        "the run is the standard one: lines only, by its own rule.\n"
         "\n"
         "Replacing a file: the result goes to a temporary file beside it, named\n"
         "FILE.jwcut-<process>-<salt>-<n>.tmp, which then takes its place in one step,\n"

@@ -1,5 +1,5 @@
 // The command line of jwcut:
-//   jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
+//   jwcut [--arcs] [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
 //   jwcut --help | --version
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 struct TOptions {
+    bool arcs = false;  // the arc mode: circles, arcs and ellipse arcs are cut too
     bool curves = false;
     bool countOnly = false;
     bool quiet = false;

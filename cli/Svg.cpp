@@ -319,15 +319,21 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     // Every entity, each into the path of its class.
     // Cells of 128 px: a few hundred paths for a whole sheet.
     const long long cell = 128 * kSvgGrid;
-    TSvgTiles light(cell), solids(cell), points(cell), greeked(cell);
+    // In the arc mode the circles and arcs that take part are drawn as
+    // targets, the others with the light entities.
+    TSvgTiles light(cell), solids(cell), points(cell), greeked(cell), arcTarget(cell);
     std::string texts;
-    for (int i = 0; i < jg.EntCircN; ++i) Circle(light, v, jg.EntCirc[i].cx, jg.EntCirc[i].cy, jg.EntCirc[i].cr);
+    for (int i = 0; i < jg.EntCircN; ++i) {
+        const TJwwEntCircle& c = jg.EntCirc[i];
+        Circle(in.arcs && IsTargetCircle(c) ? arcTarget : light, v, c.cx, c.cy, c.cr);
+    }
     for (int i = 0; i < jg.EntArcN; ++i) {
         const TJwwEntArc& a = jg.EntArc[i];
         if (!Finite({a.sa, a.ea})) continue;
         double sweep = std::fmod(a.ea - a.sa, 360.0);
         if (sweep <= 0) sweep += 360.0;
-        Ellipse(light, v, a.cx, a.cy, a.cr, a.he, a.ka, a.sa, sweep);
+        Ellipse(in.arcs && IsTargetArc(a) ? arcTarget : light, v, a.cx, a.cy, a.cr, a.he,
+                a.ka, a.sa, sweep);
     }
     for (int i = 0; i < jg.EntDimN; ++i) {
         const TJwwEntLine& l = jg.EntDim[i].lin;
@@ -393,9 +399,13 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     s += "<style>text{font-family:" + std::string(kFonts) +
          "} path{stroke-linecap:round;stroke-linejoin:round}</style>\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    // The title, and the options that change what takes part.
+    std::string modes;
+    if (in.arcs) modes += " --arcs";
+    if (in.curves) modes += " --curves";
+    if (!modes.empty()) modes = "  (" + modes.substr(1) + ")";
     s += "<text x=\"" + Num(kPad) + "\" y=\"22\" font-size=\"15\" fill=\"#222\">" +
-         Escape(in.title) + Escape(std::string(in.curves ? "  (--curves)" : "")) +
-         "</text>\n";
+         Escape(in.title) + Escape(modes) + "</text>\n";
 
     // Light entities first, then the segments, then the marks on top.
     char zoom[32];
@@ -409,6 +419,7 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     s += ClassGroup(attrLeft, "lines-attr-left", Stroke(kAttrLeft, 1, {3, 3}, g));
     s += ClassGroup(curveLeft, "lines-curve-left", Stroke(kCurveLeft, 1.2, {6, 3}, g));
     s += ClassGroup(target, "lines-target", Stroke(kTarget, 1, {}, g));
+    s += ClassGroup(arcTarget, "arcs-target", Stroke(kTarget, 1, {}, g));
     s += ClassGroup(curveTarget, "lines-curve-target", Stroke(kCurveTarget, 1.4, {}, g));
     // Translucent, so that where crossings crowd the lines still show.
     s += ClassGroup(crossings, "crossings",
@@ -426,14 +437,18 @@ std::string DrawSelectionSvg(const TSvgInput& in) {
     ky += 20;
     s += KeyItem(kPad, ky, Stroke(kAttrLeft, 1.2, {3, 3}), false, "対象外の線分（属性）/ line left out by attribute");
     s += KeyItem(kPad + col, ky, "fill=\"" + std::string(kCross) + "\"", true, "切断する交点 / crossing that cuts");
-    s += KeyItem(kPad + 2 * col, ky, Stroke(kLight, 1), false, "円・円弧・寸法など / circles, arcs, dimensions");
+    s += KeyItem(kPad + 2 * col, ky, Stroke(kLight, 1), false,
+                 in.arcs ? "対象外の円・円弧、寸法など / circles, arcs left out, dimensions"
+                         : "円・円弧・寸法など / circles, arcs, dimensions");
     ky += 20;
     s += KeyItem(kPad, ky, Stroke(kText, 1), false, "小さな文字 / text too small to read");
+    if (in.arcs)
+        s += KeyItem(kPad + col, ky, Stroke(kTarget, 1.2), false, "対象の円・円弧 / target circle, arc");
     ky += 22;
     std::u16string labelled;
     for (int k = 0; k < 3; ++k) {
         if (k > 0) labelled += u'　';
-        labelled += TCounts::kLabels[k];
+        labelled += TCounts::Label(k, in.arcs);
         labelled += IntText(in.counts[k]);
     }
     const std::string counts = Utf16To8(labelled) + "   (selected / taking part / crossings)";

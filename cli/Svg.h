@@ -1,11 +1,11 @@
 // A picture of the selection as read, before cutting: every entity drawn,
-// the line segments told apart by how they take part (target, curve, left
-// alone), and every crossing that cuts marked. Scaled to fit, with the
-// drawing's y axis pointing up; coordinates are rounded to the picture's
-// resolution and each colour class is one path, so a drawing of a few
-// hundred thousand lines stays a few megabytes. Line widths and marks are
-// given in pixels of the picture at its own size, the marks sized by how
-// closely the crossings lie.
+// the line segments (in the arc mode the circles and arcs too) told apart by
+// how they take part (target, curve, left alone), and every crossing that
+// cuts marked. Scaled to fit, with the drawing's y axis pointing up;
+// coordinates are rounded to the picture's resolution and each colour class
+// is one path, so a drawing of a few hundred thousand lines stays a few
+// megabytes. Line widths and marks are given in pixels of the picture at its
+// own size, the marks sized by how closely the crossings lie.
 #pragma once
 
 #include <string>
@@ -17,6 +17,9 @@
 struct TSvgInput {
     const TJGdata* jg = nullptr;
     bool curves = false;
+    // The arc mode: its count labels, and the circles and arcs that take
+    // part drawn as targets.
+    bool arcs = false;
     TCounts counts;
     const TCrossMarks* marks = nullptr;
     std::u16string title;  // shown at the top (the file's name)

@@ -1,5 +1,5 @@
 // jwcut: the dialog's run from the command line.
-//   jwcut [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
+//   jwcut [--arcs] [--curves] [--count-only] [-o OUT] [--force] [--svg OUT.svg] [--quiet] [FILE]
 // Reads FILE, prints the three counts, optionally draws the selection, and
 // unless --count-only rewrites FILE (or writes OUT) as the dialog's OK would.
 // A file that is no exchange file is refused unless --force. Exit status:
@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "ArcCutting.h"
 #include "Console.h"
 #include "CrossMarks.h"
 #include "MyFunc.h"
@@ -54,10 +55,10 @@ bool IsFolder(const std::u16string& path) {
     return std::filesystem::is_directory(std::filesystem::path(path), ec);
 }
 
-std::string CountLines(const TCounts& c) {
+std::string CountLines(const TCounts& c, bool arcs) {
     std::string lines;
     for (int k = 0; k < 3; ++k) {
-        lines += Utf16To8(TCounts::kLabels[k]);
+        lines += Utf16To8(TCounts::Label(k, arcs));
         lines += std::to_string(c[k]);
         lines += '\n';
     }
@@ -154,9 +155,11 @@ int Run(int argc, char** argv) {
             break;
         }
     }
-    TCounts counts = run->Count(opt.curves, *status);
+    TCutOptions options{opt.curves};
+    options.arcs = opt.arcs;
+    TCounts counts = run->Count(options, *status);
     clearProgress();
-    if (!WriteBytes(stdout, CountLines(counts))) {
+    if (!WriteBytes(stdout, CountLines(counts, opt.arcs))) {
         Fail("cannot write to stdout; " + Name(opt.file) + " left as it was");
         return kFileError;
     }
@@ -165,10 +168,12 @@ int Run(int argc, char** argv) {
     // cutting changes the lines; a picture that cannot be written stops the
     // run before the exchange file is touched.
     if (!opt.svgPath.empty()) {
-        TCrossMarks marks = FindCrossMarks(run->JG, opt.curves, kMaxMarks, kMaxPairs);
+        TCrossMarks marks = opt.arcs ? FindArcCrossMarks(run->JG, options, kMaxMarks)
+                                     : FindCrossMarks(run->JG, opt.curves, kMaxMarks, kMaxPairs);
         TSvgInput in;
         in.jg = &run->JG;
         in.curves = opt.curves;
+        in.arcs = opt.arcs;
         in.counts = counts;
         in.marks = &marks;
         in.title = opt.file;
@@ -183,7 +188,7 @@ int Run(int argc, char** argv) {
     if (opt.countOnly) return kDone;
     // The bar of the cutting counts on the pieces the crossings will make.
     if (terminal) terminal->Expect(counts.selected, counts.crossings);
-    run->CutAndQueue(TCutOptions{opt.curves}, *status);
+    run->CutAndQueue(options, *status);
     if (terminal) {
         terminal->Complete();
         terminal->Step(u"writing " + IntText(run->JG.t_MemN) + u" lines");

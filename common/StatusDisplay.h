@@ -10,12 +10,13 @@
 
 // What a run is at: a stage and, for the loops, the position i of n.
 enum class TStage {
-    TargetCount,    // counting the target lines, line i of n
-    CrossingCount,  // counting the crossings, line i of n
-    Selected,       // the counts are done: n lines selected
-    CutStart,       // the cutting begins
-    Cutting,        // cutting, line i of n; n grows with the pieces
-    Saving,         // the result is queued and being written
+    TargetCount,      // counting the target lines, line i of n
+    CrossingCount,    // counting the crossings, line i of n
+    Selected,         // the counts are done: n lines selected
+    SelectedFigures,  // the arc mode's counts are done: n lines, circles and arcs selected
+    CutStart,         // the cutting begins
+    Cutting,          // cutting, line i of n; n grows with the pieces
+    Saving,           // the result is queued and being written
 };
 
 struct TStatusStep {
@@ -33,6 +34,7 @@ inline std::u16string StepText(const TStatusStep& step) {
     case TStage::TargetCount: return position(u"対象線分数算出中(");
     case TStage::CrossingCount: return position(u"交点数算出中(");
     case TStage::Selected: return u"線分：" + IntText(step.n);
+    case TStage::SelectedFigures: return u"図形：" + IntText(step.n);
     case TStage::CutStart: return u"線分データ参照中です";
     case TStage::Cutting: return position(u"線分切断処理中(");
     case TStage::Saving: return u"ファイル生成中です";

@@ -30,9 +30,14 @@ struct TPlaces {
 };
 
 // Keeps a place when both parameters lie on their targets.
-void AddIfOn(const TShape& a, const TShape& b, const TArcPoint& pa, const TArcPoint& pb, TPlaces& out) {
-    const double ta = ParamOf(a, pa), tb = ParamOf(b, pb);
+void AddIfOn(const TShape& a, double ta, const TArcPoint& pa, const TShape& b, double tb, const TArcPoint& pb,
+             TPlaces& out) {
     if (OnTarget(a, ta) && OnTarget(b, tb)) out.Add(TPlace{ta, tb, pa, pb});
+}
+// The same with the parameters of the points (lines and round curves,
+// whose parameters the points give well).
+void AddIfOn(const TShape& a, const TShape& b, const TArcPoint& pa, const TArcPoint& pb, TPlaces& out) {
+    AddIfOn(a, ParamOf(a, pa), pa, b, ParamOf(b, pb), pb, out);
 }
 
 // ---- Two lines: the standard crossing, so that lines the standard run
@@ -64,11 +69,13 @@ void LineCurve(const TShape& line, const TShape& curve, bool lineFirst, TPlaces&
         const double u = curve.r * std::cos(t), v = curve.r * curve.he * std::sin(t);
         return TArcPoint{curve.cx + curve.ca * u - curve.sn * v, curve.cy + curve.sn * u + curve.ca * v};
     };
-    auto add = [&](const TArcPoint& onLine, const TArcPoint& onCurve) {
+    // The curve's parameter from its angle t, not from the point.
+    auto add = [&](const TArcPoint& onLine, double t, const TArcPoint& onCurve) {
+        const double tl = ParamOf(line, onLine), tc = ReduceAngle(t - curve.sa);
         if (lineFirst)
-            AddIfOn(line, curve, onLine, onCurve, out);
+            AddIfOn(line, tl, onLine, curve, tc, onCurve, out);
         else
-            AddIfOn(curve, line, onCurve, onLine, out);
+            AddIfOn(curve, tc, onCurve, line, tl, onLine, out);
     };
     // The point of the line nearest to the curve's point at t, as a point
     // of the line (so that an axis-parallel line keeps its exact
@@ -79,7 +86,7 @@ void LineCurve(const TShape& line, const TShape& curve, bool lineFirst, TPlaces&
     };
     auto touch = [&](double t) {
         const TArcPoint pc = curvePoint(t);
-        add(onLine(pc), pc);
+        add(onLine(pc), t, pc);
     };
     const double gmax = c + G, gmin = c - G;
     const bool touchMax = std::fabs(gmax) <= tol, touchMin = std::fabs(gmin) <= tol;
@@ -103,7 +110,7 @@ void LineCurve(const TShape& line, const TShape& curve, bool lineFirst, TPlaces&
             t = next;
         }
         const TArcPoint p = onLine(curvePoint(t));
-        add(p, p);
+        add(p, t, p);
     }
 }
 
@@ -228,7 +235,7 @@ public:
             }
         }
         for (int k = 0; k < nz; ++k)
-            if (!used[k]) Cross(zeros[k].t, out);
+            if (!used[k]) Cross(zeros[k].t, tol, out);
         // Critical points that come within the tolerance without a zero on
         // either side: touches.
         auto zeroIn = [&](int run) {
@@ -289,13 +296,20 @@ private:
         return 0.5 * (lo + hi);
     }
 
-    void Cross(double t, TPlaces& out) const {
+    // B's parameter from its angle; A's from the nearest point of A, which
+    // is well conditioned however flat A is. A zero of f whose point is not
+    // within the tolerance of A is rounding, not a crossing: in a flat
+    // ellipse's frame f of a distant curve is a difference of large terms.
+    void Cross(double t, double tol, TPlaces& out) const {
         const TArcPoint p = B(t);
-        AddIfOn(a_, b_, p, p, out);
+        const TNearest f = Nearest(fullA_, p);
+        if (f.dist > tol) return;
+        AddIfOn(a_, ReduceAngle(f.t - a_.sa), p, b_, ReduceAngle(t - b_.sa), p, out);
     }
     void Touch(double t, TPlaces& out) const {
         const TArcPoint pb = B(t);
-        AddIfOn(a_, b_, Nearest(fullA_, pb).foot, pb, out);
+        const TNearest f = Nearest(fullA_, pb);
+        AddIfOn(a_, ReduceAngle(f.t - a_.sa), f.foot, b_, ReduceAngle(t - b_.sa), pb, out);
     }
 
     const TShape& a_;

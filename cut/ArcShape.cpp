@@ -9,13 +9,6 @@ namespace {
 
 bool Small(double v) { return std::isfinite(v) && std::fabs(v) < kArcLimit; }
 
-// x reduced into [0, 2 pi).
-double Reduce(double x) {
-    double r = std::fmod(x, kTwoPi);
-    if (r < 0) r += kTwoPi;
-    return r >= kTwoPi ? 0.0 : r;
-}
-
 // The curve's point at its own angle t (radians).
 TArcPoint CurvePoint(const TShape& s, double t) {
     const double u = s.r * std::cos(t), v = s.r * s.he * std::sin(t);
@@ -44,49 +37,49 @@ double Dist2(const TShape& s, double qx, double qy, double t) {
 
 // Samples of an ellipse's sweep in the nearest-point search: the distance
 // along an ellipse has at most four extremes, so a few dozen samples bracket
-// the global least one; the refinement then halves its bracket a fixed
-// number of times.
+// each least one; its slope's zero in that bracket is then found by halving
+// the bracket a fixed number of times, to the doubles' resolution. (A search
+// on the distance itself would stop at about the square root of it: on an
+// ellipse 1000 long, microns off.) An open sweep's ends are samples.
 constexpr int kNearestSamples = 64;
-constexpr int kNearestRefine = 80;
+constexpr int kNearestHalvings = 100;
 
 TNearest NearestOnEllipse(const TShape& s, const TArcPoint& p) {
     const double dx = p.x - s.cx, dy = p.y - s.cy;
     const double qx = s.ca * dx + s.sn * dy, qy = -s.sn * dx + s.ca * dy;
     const double span = s.closed ? kTwoPi : s.sweep;
     const int n = kNearestSamples;
-    double best = HUGE_VAL;
-    int bestK = 0;
+    double d2[kNearestSamples + 1];
+    for (int k = 0; k <= n; ++k) d2[k] = Dist2(s, qx, qy, s.sa + span * k / n);
+    // Half the slope of the squared distance at t.
+    auto slope = [&](double t) {
+        const double c = std::cos(s.sa + t), sn = std::sin(s.sa + t);
+        return (s.r * c - qx) * (-s.r * sn) + (s.r * s.he * sn - qy) * (s.r * s.he * c);
+    };
+    TNearest out{HUGE_VAL, 0, {}};
+    auto consider = [&](double t) {
+        if (s.closed) t = ReduceAngle(t);
+        t = std::clamp(t, 0.0, span);
+        const double d = std::sqrt(Dist2(s, qx, qy, s.sa + t));
+        if (d < out.dist) out = TNearest{d, t, CurvePoint(s, s.sa + t)};
+    };
+    // Every sampled local least one is refined: a flat ellipse's two sides
+    // lie close, and the better sample may be on the far side.
     for (int k = 0; k <= n; ++k) {
-        const double d = Dist2(s, qx, qy, s.sa + span * k / n);
-        if (d < best) best = d, bestK = k;
-    }
-    // Golden-section search in the bracket around the best sample.
-    double lo = span * std::max(0, bestK - 1) / n, hi = span * std::min(n, bestK + 1) / n;
-    if (s.closed && bestK == 0) lo = -span / n;
-    if (s.closed && bestK == n) hi = span + span / n;
-    const double g = 0.5 * (std::sqrt(5.0) - 1);
-    double a = hi - g * (hi - lo), b = lo + g * (hi - lo);
-    double fa = Dist2(s, qx, qy, s.sa + a), fb = Dist2(s, qx, qy, s.sa + b);
-    for (int it = 0; it < kNearestRefine; ++it) {
-        if (fa < fb) {
-            hi = b, b = a, fb = fa;
-            a = hi - g * (hi - lo);
-            fa = Dist2(s, qx, qy, s.sa + a);
+        const double before = k > 0 ? d2[k - 1] : s.closed ? d2[n - 1] : HUGE_VAL;
+        const double after = k < n ? d2[k + 1] : s.closed ? d2[1] : HUGE_VAL;
+        if (d2[k] > before || d2[k] > after) continue;
+        double lo = span * (k - 1) / n, hi = span * (k + 1) / n;
+        if (!s.closed) lo = std::max(lo, 0.0), hi = std::min(hi, span);
+        if (slope(lo) < 0 && slope(hi) > 0) {
+            for (int h = 0; h < kNearestHalvings; ++h) {
+                const double mid = 0.5 * (lo + hi);
+                if (mid <= lo || mid >= hi) break;
+                (slope(mid) < 0 ? lo : hi) = mid;
+            }
+            consider(0.5 * (lo + hi));
         } else {
-            lo = a, a = b, fa = fb;
-            b = lo + g * (hi - lo);
-            fb = Dist2(s, qx, qy, s.sa + b);
-        }
-    }
-    double t = fa < fb ? a : b;
-    if (s.closed) t = Reduce(t);
-    t = std::clamp(t, 0.0, span);
-    // The bracket may have missed the ends of an open sweep by a hair.
-    TNearest out{std::sqrt(Dist2(s, qx, qy, s.sa + t)), t, CurvePoint(s, s.sa + t)};
-    if (!s.closed) {
-        for (const double e : {0.0, span}) {
-            const double d = std::sqrt(Dist2(s, qx, qy, s.sa + e));
-            if (d < out.dist) out = TNearest{d, e, CurvePoint(s, s.sa + e)};
+            consider(span * k / n);
         }
     }
     return out;
@@ -102,6 +95,12 @@ TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
     const double da = Dist(a, p), db = Dist(b, p);
     return da <= db ? TNearest{da, 0.0, a} : TNearest{db, s.sweep, b};
 }
+
+// A curve whose width is within its own tolerance has no inside at the
+// mode's resolution: its two sides would meet every line that meets it at
+// two points less than the tolerance apart, and cut it there again on every
+// run. It is left alone, as a zero-length line is.
+bool TooThin(const TShape& s) { return 2 * s.r * std::fmin(1.0, std::fabs(s.he)) <= Tolerance(s.m); }
 
 }  // namespace
 
@@ -130,7 +129,7 @@ bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out) {
     out.sa = 0;
     out.sweep = kTwoPi;
     out.sweepDeg = 360;
-    return true;
+    return !TooThin(out);
 }
 
 bool ShapeOfArc(const TJwwEntArc& a, TShape& out) {
@@ -149,7 +148,7 @@ bool ShapeOfArc(const TJwwEntArc& a, TShape& out) {
     out.closed = sweep >= 360;
     out.sweepDeg = out.closed ? 360 : sweep;
     out.sweep = out.closed ? kTwoPi : sweep * kRadPerDeg;
-    return true;
+    return !TooThin(out);
 }
 
 TArcPoint PointAt(const TShape& s, double t) {
@@ -168,7 +167,7 @@ double ParamOf(const TShape& s, const TArcPoint& p) {
         const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
         return ((p.x - s.x1) * dx + (p.y - s.y1) * dy) / (dx * dx + dy * dy);
     }
-    return Reduce(CurveAngleOf(s, p) - s.sa);
+    return ReduceAngle(CurveAngleOf(s, p) - s.sa);
 }
 
 int EndsOf(const TShape& s, TArcPoint ends[2]) {

@@ -73,6 +73,13 @@ void LineShape(const TJwwEntLine& l, TShape& out);
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out);
 bool ShapeOfArc(const TJwwEntArc& a, TShape& out);
 
+// An angle reduced into [0, 2 pi).
+inline double ReduceAngle(double x) {
+    double r = std::fmod(x, kTwoPi);
+    if (r < 0) r += kTwoPi;
+    return r >= kTwoPi ? 0.0 : r;
+}
+
 // The point at parameter s (see above).
 TArcPoint PointAt(const TShape& s, double t);
 // The curve's own angle (radians, unreduced) of a point near it: the angle t
@@ -80,7 +87,9 @@ TArcPoint PointAt(const TShape& s, double t);
 // curve's unit frame. Not for lines.
 double CurveAngleOf(const TShape& s, const TArcPoint& p);
 // The parameter of a point near a target: a line's projection (not clamped),
-// a curve's angle from its start reduced into [0, 2 pi).
+// a curve's angle from its start reduced into [0, 2 pi). For a flat ellipse
+// the angle moves far for a small move of the point across the curve: where
+// a solver knows a curve's angle, it uses that instead.
 double ParamOf(const TShape& s, const TArcPoint& p);
 // Whether a parameter from ParamOf lies on the target.
 inline bool OnTarget(const TShape& s, double t) { return s.closed || (t >= 0 && t <= s.End()); }

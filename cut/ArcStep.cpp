@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "ArcCutting.h"
@@ -189,20 +190,6 @@ void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& 
     progress.Step(stage, n, n);
 }
 
-// ---- Counting.
-struct TCountSink {
-    long long pairs = 0;
-    void Take(int, int, const TMeeting&) { ++pairs; }
-};
-
-struct TMarkSink {
-    std::vector<TCrossMark> marks;
-    std::size_t max = 0;
-    void Take(int, int, const TMeeting& m) {
-        for (int k = 0; k < m.nMarks && marks.size() < max; ++k) marks.push_back(TCrossMark{m.marks[k].x, m.marks[k].y});
-    }
-};
-
 // ---- Cutting. A cut point of one target, and its partner.
 struct TCutRec {
     int target;
@@ -277,30 +264,69 @@ double Degrees(double t) { return t / kRadPerDeg; }
 // tolerance from the last kept and from the target's ends (a closed
 // curve's across its seam too), moved to the front; returns how many. A
 // closed curve with one point left stays whole.
-std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n) {
+//
+// With `effective`, also tells for each of the n points as given whether
+// the target is cut at its place: a point dropped beside a kept one is, a
+// point at an end or on a closed curve left whole is not.
+std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, char* effective = nullptr) {
     const TShape s = targets.Shape(static_cast<std::size_t>(k));
     auto tol = [](const TCutRec& r) { return r.tol; };
+    char ignored = 0;
+    auto flag = [&](std::size_t i) -> char& { return effective ? effective[i] : ignored; };
     TArcPoint ends[2];
     const int ne = EndsOf(s, ends);
     const bool arc = !s.IsLine();
     std::size_t kept = 0;
+    std::size_t lastKeptFrom = 0;  // the given position of the last kept
     for (std::size_t i = 0; i < n; ++i) {
         const double ti = tol(c[i]);
+        flag(i) = 0;
         if (ne == 2 && (Dist(c[i].p, ends[0]) <= ti || Dist(c[i].p, ends[1]) <= ti)) continue;
+        if (arc && kept == 0 && !s.closed && OneText(PieceAngles(s, 0, Degrees(c[i].t), true))) continue;
+        flag(i) = 1;
         if (kept > 0 && Dist(c[i].p, c[kept - 1].p) <= std::fmax(ti, tol(c[kept - 1]))) continue;
         if (arc && kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[i].t), false))) continue;
-        if (arc && kept == 0 && !s.closed && OneText(PieceAngles(s, 0, Degrees(c[i].t), true))) continue;
+        lastKeptFrom = i;
         c[kept++] = c[i];
     }
     if (s.closed) {
         while (kept >= 2 && (Dist(c[kept - 1].p, c[0].p) <= std::fmax(tol(c[kept - 1]), tol(c[0])) ||
                              OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[0].t) + 360, false))))
             --kept;
-        if (kept < 2) kept = 0;
-    } else if (arc) {
-        while (kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), s.sweepDeg, false))) --kept;
+        if (kept < 2) {
+            kept = 0;
+            for (std::size_t i = 0; i < n; ++i) flag(i) = 0;
+        }
+    } else if (arc && kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), s.sweepDeg, false))) {
+        // The last kept lies at the end, as its text goes.
+        flag(lastKeptFrom) = 0;
+        --kept;
     }
     return kept;
+}
+
+// Every cut point of every target, found on all cores, grouped by target and
+// sorted along it.
+TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoopStatus& progress, TStage stage) {
+    std::vector<TCutSink> sinks(CoreWorkers(options.tuning.workers));
+    MeetAll(targets, options.tuning, progress, stage, sinks);
+    return TCutLists(sinks, targets.Count());
+}
+
+// Calls take(cut) for each cut point at whose place its target is cut.
+template <class Take>
+void ForEachEffectiveCut(const TArcTargets& targets, TCutLists& lists, Take take) {
+    std::vector<TCutRec> given;
+    std::vector<char> effective;
+    for (std::size_t k = 0; k < targets.Count(); ++k) {
+        TCutRec* c = lists.cuts.data() + lists.first[k];
+        const std::size_t n = lists.first[k + 1] - lists.first[k];
+        given.assign(c, c + n);
+        effective.assign(n, 0);
+        Thin(targets, static_cast<int>(k), c, n, effective.data());
+        for (std::size_t i = 0; i < n; ++i)
+            if (effective[i]) take(given[i]);
+    }
 }
 
 // ---- Splitting into the model.
@@ -418,10 +444,6 @@ struct TTargetOf {
     }
 };
 
-template <class Sink>
-std::vector<Sink> Sinks(const TCutOptions& options) {
-    return std::vector<Sink>(CoreWorkers(options.tuning.workers));
-}
 
 }  // namespace
 
@@ -448,28 +470,37 @@ int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDispla
 int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
     TLoopStatus progress(status);
     const TArcTargets targets(jg, options.curves);
-    std::vector<TCountSink> sinks = Sinks<TCountSink>(options);
-    MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
-    long long sum = 0;
-    for (const TCountSink& s : sinks) sum += s.pairs;
+    TCutLists lists = FindCuts(targets, options, progress, TStage::CrossingCount);
+    // A pair counts when one of the two is cut at its meeting: a line that
+    // ends on a circle and nothing else does not, as the circle stays whole.
+    std::vector<std::uint64_t> pairs;
+    ForEachEffectiveCut(targets, lists, [&](const TCutRec& c) {
+        const auto lo = static_cast<std::uint64_t>(std::min(c.target, c.partner));
+        const auto hi = static_cast<std::uint64_t>(std::max(c.target, c.partner));
+        pairs.push_back(lo << 32 | hi);
+    });
+    std::sort(pairs.begin(), pairs.end());
+    const auto distinct = std::unique(pairs.begin(), pairs.end()) - pairs.begin();
     progress.Finish();
-    return static_cast<int>(sum);
+    return static_cast<int>(distinct);
 }
 
 TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std::size_t maxMarks) {
     TNullStatus quiet;
     TLoopStatus progress(quiet);
     const TArcTargets targets(jg, options.curves);
-    std::vector<TMarkSink> sinks = Sinks<TMarkSink>(options);
-    for (TMarkSink& s : sinks) s.max = maxMarks;
-    MeetAll(targets, options.tuning, progress, TStage::CrossingCount, sinks);
+    TCutLists lists = FindCuts(targets, options, progress, TStage::CrossingCount);
+    // The places of the counted meetings: a crossing cuts both at one point,
+    // marked once.
     TCrossMarks out;
-    for (TMarkSink& s : sinks) out.points.insert(out.points.end(), s.marks.begin(), s.marks.end());
-    out.complete = out.points.size() < maxMarks;
-    // The workers' shares in one order, whichever worker took which.
+    ForEachEffectiveCut(targets, lists, [&](const TCutRec& c) { out.points.push_back(TCrossMark{c.p.x, c.p.y}); });
     std::sort(out.points.begin(), out.points.end(),
               [](const TCrossMark& a, const TCrossMark& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    if (out.points.size() > maxMarks) out.points.resize(maxMarks);
+    out.points.erase(std::unique(out.points.begin(), out.points.end(),
+                                 [](const TCrossMark& a, const TCrossMark& b) { return a.x == b.x && a.y == b.y; }),
+                     out.points.end());
+    out.complete = out.points.size() <= maxMarks;
+    if (!out.complete) out.points.resize(maxMarks);
     return out;
 }
 
@@ -477,10 +508,8 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
     const TArcTargets targets(jg, options.curves);
-    std::vector<TCutSink> sinks = Sinks<TCutSink>(options);
-    MeetAll(targets, options.tuning, progress, TStage::Cutting, sinks);
+    TCutLists lists = FindCuts(targets, options, progress, TStage::Cutting);
     const std::size_t nt = targets.Count();
-    TCutLists lists(sinks, nt);
     std::vector<std::size_t> kept(nt, 0);
     std::size_t pieces = 0;
     for (std::size_t k = 0; k < nt; ++k) {

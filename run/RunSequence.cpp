@@ -17,7 +17,7 @@ TCounts TRunSequence::Count(const TCutOptions& options, TStatusDisplay& status) 
     c.selected = CountSelected(JG, options);
     c.targets = CountTargetLines(JG, options, status);
     c.crossings = CountCrossings(JG, options, status);
-    if (status.Due()) status.Show({TStage::Selected, 0, c.selected});
+    if (status.Due()) status.Show({TCounts::SelectedStage(options.arcs), 0, c.selected});
     return c;
 }
 

@@ -22,6 +22,8 @@ struct TCounts {
     static constexpr const char16_t* kLabels[3] = {u"選択線分数：", u"対象線分数：", u"算出交点数："};
     static constexpr const char16_t* kArcLabels[3] = {u"選択図形数：", u"対象図形数：", u"算出交点数："};
     static const char16_t* Label(int k, bool arcs) { return arcs ? kArcLabels[k] : kLabels[k]; }
+    // The step that shows the selection's size once counted: lines, or figures.
+    static TStage SelectedStage(bool arcs) { return arcs ? TStage::SelectedFigures : TStage::Selected; }
     int operator[](int k) const { return k == 0 ? selected : k == 1 ? targets : crossings; }
 };
 

@@ -8,7 +8,9 @@
 #   the file's bytes (or its absence) as they were;
 # - wrong usage gives 2; --count-only changes nothing;
 # - the picture is valid XML with one mark per counted crossing;
-# - progress reaches a terminal, never stdout.
+# - progress reaches a terminal, never stdout;
+# - --arcs: its labels, its rewrite (circles and arcs cut), a second run
+#   that writes the same bytes, and its picture.
 set -u
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -24,9 +26,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-# True when $out is exactly the three count lines, final line break included.
+# True when $out is exactly the three count lines, final line break included;
+# with a fourth argument "arcs", the arc mode's labels.
 out_is_counts() {
-    [ "$out" = "$(printf '選択線分数：%s\n対象線分数：%s\n算出交点数：%s' "$1" "$2" "$3")"$'\n' ]
+    local format='選択線分数：%s\n対象線分数：%s\n算出交点数：%s'
+    [ "${4:-}" = arcs ] && format='選択図形数：%s\n対象図形数：%s\n算出交点数：%s'
+    # shellcheck disable=SC2059
+    [ "$out" = "$(printf "$format" "$1" "$2" "$3")"$'\n' ]
 }
 
 # Runs jwcut in folder $1 with the remaining arguments; sets rc, out, err.
@@ -47,6 +53,7 @@ rewrite_cases=(
     "room cp932 curves|$example|$data/e2e_room_curves.expected.txt|22 21 11|--curves"
     "utf8 bom|$data/e2e_utf8.txt|$data/e2e_utf8.expected.txt|4 2 1|"
     "utf8 bom curves|$data/e2e_utf8.txt|$data/e2e_utf8_curves.expected.txt|4 4 5|--curves"
+    "arcs|$data/e2e_arcs.txt|$data/e2e_arcs.expected.txt|10 10 7 arcs|--arcs"
 )
 for case in "${rewrite_cases[@]}"; do
     IFS='|' read -r name input expected n opts <<<"$case"
@@ -96,6 +103,61 @@ run_in "$dir" --count-only --curves JWC_TEMP.TXT
 out_is_counts 22 21 11 || fail "count-only: stdout was: $out"
 cmp -s "$dir/JWC_TEMP.TXT" "$example" || fail "count-only: the file changed"
 [ "$(ls -A "$dir")" = "JWC_TEMP.TXT" ] || fail "count-only: left behind: $(ls -A "$dir")"
+
+# --- The arc mode ---------------------------------------------------------------
+# The fixture: two lines through a circle's centre, a line across an arc that
+# passes 0°, a line touching a circle, a door (an arc and a leaf ending on a
+# wall) and a text. The circle becomes four arcs, the arc through 0° three
+# (one from 306.87° to 413.13°); the touched circle, the door's arc and leaf
+# and the text stay as they were; the lines are cut where they meet.
+arcs=$data/e2e_arcs.txt
+dir=$work/arcs
+mkdir -p "$dir"
+cp "$arcs" "$dir/JWC_TEMP.TXT"
+run_in "$dir" --arcs --count-only
+[ "$rc" -eq 0 ] || fail "arcs count-only: exit $rc ($err)"
+out_is_counts 10 10 7 arcs || fail "arcs count-only: stdout was: $out"
+cmp -s "$dir/JWC_TEMP.TXT" "$arcs" || fail "arcs count-only: the file changed"
+# The circle cut into arcs, as the rewrite case above checks byte for byte.
+run_in "$dir" --arcs --quiet -o cut.txt
+[ "$rc" -eq 0 ] || fail "arcs: exit $rc ($err)"
+grep -q $'^ci 0 0 100\r$' "$dir/cut.txt" && fail "arcs: the circle was left whole"
+[ "$(grep -c '^ci 0 0 100 ' "$dir/cut.txt")" -eq 4 ] || fail "arcs: the circle is not four arcs"
+grep -q $'^ci 400 0 50 306.869897645844 413.130102354156 1 0\r$' "$dir/cut.txt" ||
+    fail "arcs: the piece through 0° is not written as start and start + span"
+grep -q $'^ci 0 400 50\r$' "$dir/cut.txt" || fail "arcs: the circle touched once was cut"
+# A second run on its output writes the same bytes.
+cp "$dir/cut.txt" "$dir/again.txt"
+run_in "$dir" --arcs again.txt
+[ "$rc" -eq 0 ] || fail "arcs second run: exit $rc ($err)"
+cmp -s "$dir/again.txt" "$dir/cut.txt" || fail "arcs second run: the output changed"
+# The standard run on the same file counts the lines only.
+run_in "$dir" --count-only
+out_is_counts 6 6 2 || fail "arcs fixture, standard count: stdout was: $out"
+
+# The picture: the arc mode's labels and title, the circles and arcs that
+# take part in a class of their own, every point where the counted meetings
+# cut marked (a line across a circle cuts it twice), and the same rewrite.
+cp "$arcs" "$dir/picture.txt"
+run_in "$dir" --arcs --svg "$dir/arcs.svg" picture.txt
+[ "$rc" -eq 0 ] || fail "arcs svg: exit $rc ($err)"
+cmp -s "$dir/picture.txt" "$data/e2e_arcs.expected.txt" || fail "arcs svg: rewritten file differs"
+python3 - "$dir/arcs.svg" 10 <<'EOF' || fail "arcs svg: not the picture expected"
+import sys, xml.etree.ElementTree as ET
+ns = "{http://www.w3.org/2000/svg}"
+root = ET.parse(sys.argv[1]).getroot()
+groups = {g.get("class"): g for g in root.iter(ns + "g") if g.get("class")}
+marks = sum(p.get("d").count("h0") for p in groups["crossings"].findall(ns + "path"))
+assert marks == int(sys.argv[2]), f"{marks} crossing marks, {sys.argv[2]} expected"
+# Two circles and two arcs take part: a circle is two arc commands, an arc one.
+arcs = sum(p.get("d").count("A") for p in groups["arcs-target"].findall(ns + "path"))
+assert arcs == 6, f"{arcs} arc commands among the targets"
+assert "others" not in groups, "a circle or arc drawn as left out"
+texts = "".join(t.text or "" for t in root.iter(ns + "text"))
+for word in ("picture.txt  (--arcs)", "選択図形数：10", "対象図形数：10", "算出交点数：7", "対象の円・円弧"):
+    assert word in texts, word
+assert "選択線分数" not in texts
+EOF
 
 # --- Bad input: exit 1, one line, the file as it was -------------------------
 bad=$work/bad
@@ -162,6 +224,10 @@ usage_cases=(
     "--svg JWC_TEMP.TXT JWC_TEMP.TXT"
     "--svg ./JWC_TEMP.TXT"
     "-x"
+    "--arcs --bogus"
+    "--arcs --count-only -o x.txt"
+    "--arcs --svg JWC_TEMP.TXT"
+    "--arcs JWC_TEMP.TXT other.txt"
 )
 for args in "${usage_cases[@]}"; do
     # shellcheck disable=SC2086
@@ -175,7 +241,7 @@ done
 
 run_in "$dir" --help
 [ "$rc" -eq 0 ] || fail "--help: exit $rc"
-for word in "Usage: jwcut" --curves --count-only --svg --quiet "Exit status" 選択線分数; do
+for word in "Usage: jwcut" --arcs --curves --count-only --svg --quiet "Exit status" 選択線分数 選択図形数; do
     case $out in *"$word"*) ;; *) fail "--help lacks $word" ;; esac
 done
 cmp -s "$dir/JWC_TEMP.TXT" "$example" || fail "--help: the file changed"

@@ -112,6 +112,24 @@ TEST_F(RunSequenceTest, CountsFollowTheCurveSwitch) {
     EXPECT_EQ(on.crossings, 3);
 }
 
+// The arc mode counts figures: the same selection with a circle around the
+// crossing, cut by both free lines; its last step names figures.
+TEST_F(RunSequenceTest, ArcModeCountsFigures) {
+    std::string selection = kSelection;
+    selection.insert(selection.find("pl"), "ci 5 5 3\r\n");
+    TRunSequence run;
+    ASSERT_EQ(run.Open(U16(Write("sel.txt", selection))), platform::ReadStatus::Ok);
+    TTextSink status;
+    TCutOptions options;
+    options.arcs = true;
+    TCounts counts = run.Count(options, status);
+    EXPECT_EQ(counts.selected, 6);
+    EXPECT_EQ(counts.targets, 3);
+    EXPECT_EQ(counts.crossings, 3);
+    ASSERT_FALSE(status.texts.empty());
+    EXPECT_EQ(status.texts.back(), u"図形：6");
+}
+
 TEST_F(RunSequenceTest, OkRewritesTheFileItRead) {
     const std::string fn = Write("JWC_TEMP.TXT", kSelection);
     TRunSequence run;

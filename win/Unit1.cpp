@@ -15,6 +15,8 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const wchar_t kFormClass[] = L"SenbunCutForm";
+// The arc mode's caption is the title followed by this.
+const char16_t kArcsTitleTail[] = u"（円・円弧も）";
 constexpr COLORREF kFormColour = RGB(192, 220, 192);
 constexpr COLORREF kMemoColour = RGB(187, 235, 244);
 constexpr int kClientWidth = 485;
@@ -99,7 +101,8 @@ bool TForm1::Create(HINSTANCE instance) {
     const DWORD exStyle = WS_EX_CONTROLPARENT;
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    CreateWindowExW(exStyle, kFormClass, win::W(AppTitle), style, 50, 50,
+    const std::u16string caption = Arcs ? AppTitle + kArcsTitleTail : AppTitle;
+    CreateWindowExW(exStyle, kFormClass, win::W(caption), style, 50, 50,
                     frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                     instance, this);
     if (!Handle) return false;
@@ -110,9 +113,9 @@ bool TForm1::Create(HINSTANCE instance) {
     Label2 = win::CreateLabel(Panel1, 8, 24, u"\u3000それぞれの線分を切断します。", font_);
     CheckBox1 = win::CreateCheckBox(Panel1, kCheckBox1Id, 8, 48, 233, 17,
                                     u"曲線データも切断する", font_);
-    Label3 = win::CreateLabel(Panel1, 8, 80, TCounts::kLabels[0], font_);
-    Label4 = win::CreateLabel(Panel1, 8, 104, TCounts::kLabels[1], font_);
-    Label5 = win::CreateLabel(Panel1, 8, 128, TCounts::kLabels[2], font_);
+    Label3 = win::CreateLabel(Panel1, 8, 80, TCounts::Label(0, Arcs), font_);
+    Label4 = win::CreateLabel(Panel1, 8, 104, TCounts::Label(1, Arcs), font_);
+    Label5 = win::CreateLabel(Panel1, 8, 128, TCounts::Label(2, Arcs), font_);
     Memo1 = win::CreateReadOnlyMemo(Panel1, 272, 8, 209, 137, kMemoText, font_);
     // Along the bottom edge, inside the one-pixel bevel, one line high.
     const int lineHeight = win::LineHeight(font_);
@@ -159,7 +162,7 @@ void TForm1::FormShow() {
     SetCheckBox1(false);
     if (cb1 != 0) SetCheckBox1(true);
 
-    win::SetLabelText(Label3, TCounts::kLabels[0] + IntText(Seq->JG.EntLineN));
+    win::SetLabelText(Label3, TCounts::Label(0, Arcs) + IntText(CountSelected(Seq->JG, RunOptions())));
     ShowCounts();
 }
 
@@ -206,17 +209,23 @@ void TForm1::RunGaibuProc() {
     // Cuts, queues "hd" and every entity, and replaces the exchange file,
     // but never when it could not be read: the host then keeps its own bytes.
     TLabelStatus status(LabelM);
-    Seq->RunOk(cb1 != 0, status);
+    Seq->RunOk(RunOptions(), status);
 }
 
 // ---- Helpers -------------------------------------------------------------
 
+TCutOptions TForm1::RunOptions() const {
+    TCutOptions options{cb1 != 0};
+    options.arcs = Arcs;
+    return options;
+}
+
 void TForm1::ShowCounts() {
     TLabelStatus status(LabelM);
-    const TCounts counts = Seq->Count(cb1 != 0, status);
-    win::SetLabelText(Label4, TCounts::kLabels[1] + IntText(counts.targets));
-    win::SetLabelText(Label5, TCounts::kLabels[2] + IntText(counts.crossings));
-    win::SetLabelText(LabelM, StepText({TStage::Selected, 0, counts.selected}));
+    const TCounts counts = Seq->Count(RunOptions(), status);
+    win::SetLabelText(Label4, TCounts::Label(1, Arcs) + IntText(counts.targets));
+    win::SetLabelText(Label5, TCounts::Label(2, Arcs) + IntText(counts.crossings));
+    win::SetLabelText(LabelM, StepText({TCounts::SelectedStage(Arcs), 0, counts.selected}));
 }
 
 void TForm1::SetCheckBox1(bool on) {

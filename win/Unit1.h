@@ -1,6 +1,7 @@
 // The tool's only window: the counts of the selection, the curve check box,
 // OK and Cancel. Its handlers drive the shared run sequence; the window
-// itself is plain Win32 through the small layer in WinControls.h.
+// itself is plain Win32 through the small layer in WinControls.h. Started
+// in the arc mode, it is the same window with its own caption and labels.
 #pragma once
 
 #include "WinControls.h"
@@ -54,6 +55,9 @@ public:
     HWND Button2 = nullptr;
 
     std::u16string DatFile;
+    // The arc mode (/arcs): circles and arcs are counted and cut too. Set
+    // before Create.
+    bool Arcs = false;
     bool OKflag = false;
     int Fmx = 50;
     int Fmy = 50;
@@ -68,6 +72,8 @@ private:
     void OnCommand(int id, int code, HWND control);
     // Sets the check box by program; a change runs CheckBox1Click as a click does.
     void SetCheckBox1(bool on);
+    // What takes part: the check box, and the mode.
+    TCutOptions RunOptions() const;
     void ShowCounts();
     void ShowDefaultButton();
     void Close();

@@ -9,10 +9,15 @@
 #
 #   tests/wine/run.sh BUILD_WIN_DIR NATIVE_BUILD_DIR
 #
+# The arc mode's entry (/arcs, SenbunCutArcs.bat) is the same window: its
+# rewrite must equal what jwcut --arcs writes.
+#
 # Leaves BUILD_WIN_DIR/dialog.png (the dialog with its counts),
-# BUILD_WIN_DIR/dialog-curves.png (after ticking the check box) and
-# BUILD_WIN_DIR/dialog-large.png (100000 segments) for a person to look at. Everything else lives in a scratch folder under /tmp, removed at
-# the end unless KEEP_WINE_SCRATCH=1. Exit status 0 only when every case passed.
+# BUILD_WIN_DIR/dialog-curves.png (after ticking the check box),
+# BUILD_WIN_DIR/dialog-arcs.png (the arc mode's entry) and
+# BUILD_WIN_DIR/dialog-large.png (100000 segments) for a person to look at.
+# Everything else lives in a scratch folder under /tmp, removed at the end
+# unless KEEP_WINE_SCRATCH=1. Exit status 0 only when every case passed.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -24,6 +29,9 @@ bw=$(cd "$1" && pwd)
 nb=$(cd "$2" && pwd)
 jwcut="$nb/jwcut"
 title='線分交点で切断'
+# The whole captions of the two entries.
+caption='Vantel－線分交点で切断'
+arcs_caption="$caption（円・円弧も）"
 
 die() { echo "wine tests: $*" >&2; exit 1; }
 # xdotool with a time limit; a failure counts against the current case.
@@ -150,20 +158,27 @@ rows.append('ch 5000 5000 1 0 "大きな選択')
 open(d + "/selection.large", "wb").write(("\r\n".join(rows) + "\r\n").encode("cp932"))
 EOF
 
-# What jwcut writes for a selection: expected_for FILE [--curves] > bytes
+# What jwcut writes for a selection: expected_for FILE [OPTION...] > bytes
 expected_for() {
   local tmp="$scratch/expected.$$.$RANDOM"
   cp "$1" "$tmp"
-  timeout 600 "$jwcut" --quiet ${2:-} "$tmp" >/dev/null || { rm -f "$tmp"; return 1; }
+  timeout 600 "$jwcut" --quiet "${@:2}" "$tmp" >/dev/null || { rm -f "$tmp"; return 1; }
   cat "$tmp"
   rm -f "$tmp"
 }
 expected_for "$scratch/selection.cp932" >"$scratch/expect.plain" || die "jwcut failed on the fixture"
 expected_for "$scratch/selection.cp932" --curves >"$scratch/expect.curves" || die "jwcut --curves failed"
 expected_for "$scratch/selection.utf8bom" >"$scratch/expect.utf8" || die "jwcut failed on the UTF-8 fixture"
+expected_for "$scratch/selection.cp932" --arcs >"$scratch/expect.arcs" || die "jwcut --arcs failed"
+expected_for "$scratch/selection.cp932" --arcs --curves >"$scratch/expect.arcs.curves" || die "jwcut --arcs --curves failed"
 # The check box must make a difference on this fixture, or the cases below
-# could not tell whether it was ticked.
+# could not tell whether it was ticked; so must the mode.
 cmp -s "$scratch/expect.plain" "$scratch/expect.curves" && die "fixture: curves make no difference"
+cmp -s "$scratch/expect.arcs" "$scratch/expect.arcs.curves" && die "fixture: curves make no difference in the arc mode"
+cmp -s "$scratch/expect.plain" "$scratch/expect.arcs" && die "fixture: the arc mode makes no difference"
+# The arc mode cuts the circle (three lines through its centre) into arcs.
+grep -q $'^ci 50 50 25\r$' "$scratch/expect.arcs" && die "fixture: the arc mode left the circle whole"
+[ "$(grep -c '^ci 50 50 25 ' "$scratch/expect.arcs")" -ge 2 ] || die "fixture: the arc mode made no arcs of the circle"
 head -c 4 "$scratch/expect.plain" | cmp -s - <(printf 'hd\r\n') || die "jwcut output does not begin with hd"
 
 bom=$'\xef\xbb\xbf'
@@ -189,14 +204,15 @@ new_case() {
   case_name=$1
   case_dir="$scratch/cases/$1"
   mkdir -p "$case_dir"
-  cp "$kit/SenbunCut.exe" "$kit/SenbunCut.bat" "$case_dir/"
+  cp "$kit/SenbunCut.exe" "$kit/SenbunCut.bat" "$kit/SenbunCutArcs.bat" "$case_dir/"
   [ "$2" = - ] || cp "$2" "$case_dir/JWC_TEMP.TXT"
   [ -z "${3:-}" ] || cp "$3" "$case_dir/SenbunCut.dat"
   echo "-- $case_name (at ${SECONDS} s)"
 }
 
-# Starts the exe (or, with "bat", the batch file through cmd) from the
-# scratch folder, not from its own, and waits for its window.
+# Starts the exe (with "arcs" or "ARCS" given /arcs or /ARCS; with "bat" or
+# "bat-arcs" the batch file SenbunCut.bat or SenbunCutArcs.bat through cmd)
+# from the scratch folder, not from its own, and waits for its window.
 start_dialog() {
   # Once in a while Wine in Xvfb maps no window for a freshly started
   # program (seen once in a CI run, gone on the rerun); the case then starts
@@ -214,13 +230,18 @@ start_dialog() {
 }
 
 launch_dialog() {
-  if [ "$1" = bat ]; then
-    local batw
-    batw=$(timeout 30 winepath -w "$case_dir/SenbunCut.bat")
+  local batw args=()
+  case $1 in
+  bat | bat-arcs)
+    [ "$1" = bat ] && batw=SenbunCut.bat || batw=SenbunCutArcs.bat
+    batw=$(timeout 30 winepath -w "$case_dir/$batw")
     (cd "$scratch" && exec wine cmd /c "$batw") >"$case_dir/wine.log" 2>&1 &
-  else
-    (cd "$scratch" && exec wine "$case_dir/SenbunCut.exe") >"$case_dir/wine.log" 2>&1 &
-  fi
+    ;;
+  *)
+    [ -z "$1" ] || args=("/$1")
+    (cd "$scratch" && exec wine "$case_dir/SenbunCut.exe" "${args[@]}") >"$case_dir/wine.log" 2>&1 &
+    ;;
+  esac
   pid=$!
 }
 
@@ -284,6 +305,13 @@ same_dat() {
 
 absent() { [ ! -e "$1" ] || fail "$2 exists but should not"; }
 
+# same_caption TEXT: the window's caption is exactly TEXT.
+same_caption() {
+  local name
+  name=$(xdo getwindowname "$wid")
+  [ "$name" = "$1" ] || fail "caption '$name', expected '$1'"
+}
+
 # ---- Cases --------------------------------------------------------------------
 
 echo "== dialog cases (prefix ready at ${SECONDS} s)"
@@ -293,6 +321,7 @@ echo "== dialog cases (prefix ready at ${SECONDS} s)"
 if new_case ok_enter "$scratch/selection.cp932" && start_dialog; then
   wait_position 50 50 || true
   sleep 1
+  same_caption "$caption"
   screenshot "$bw/dialog.png" || fail "screenshot failed"
   xdo key Return
   if wait_exit 30; then
@@ -453,6 +482,57 @@ if new_case batch_file "$scratch/selection.cp932" && start_dialog bat; then
   xdo key Return
   if wait_exit 30; then
     same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.plain" "exchange file"
+  fi
+fi
+
+# ---- The arc mode's entry -------------------------------------------------------
+
+# /arcs: the caption and labels of the arc mode; OK by Enter rewrites the file
+# as jwcut --arcs does (the circle cut into arcs); the settings as usual.
+if new_case arcs_enter "$scratch/selection.cp932" && start_dialog arcs; then
+  wait_position 50 50 || true
+  sleep 1
+  same_caption "$arcs_caption"
+  screenshot "$bw/dialog-arcs.png" || fail "screenshot failed"
+  xdo key Return
+  if wait_exit 30; then
+    same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.arcs" "exchange file"
+    same_dat 50 50 0
+  fi
+fi
+
+# /ARCS (any case) too; Escape leaves both files as they were.
+if new_case arcs_escape "$scratch/selection.cp932" "$scratch/dat.200_100" && start_dialog ARCS; then
+  wait_position 200 100 || true
+  sleep 0.5
+  same_caption "$arcs_caption"
+  xdo key Escape
+  if wait_exit 30; then
+    same_file "$case_dir/JWC_TEMP.TXT" "$scratch/selection.cp932" "exchange file"
+    same_file "$case_dir/SenbunCut.dat" "$scratch/dat.200_100" "settings file"
+  fi
+fi
+
+# The check box keeps its meaning: ticked, the curves' segments take part.
+if new_case arcs_curves_toggled "$scratch/selection.cp932" && start_dialog arcs; then
+  wait_position 50 50 || true
+  sleep 0.5
+  xdo key space
+  sleep 1
+  xdo key Return
+  if wait_exit 30; then
+    same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.arcs.curves" "exchange file"
+    same_dat 50 50 1
+  fi
+fi
+
+# Started as the host starts it: through SenbunCutArcs.bat, from another folder.
+if new_case arcs_batch_file "$scratch/selection.cp932" && start_dialog bat-arcs; then
+  sleep 1
+  same_caption "$arcs_caption"
+  xdo key Return
+  if wait_exit 30; then
+    same_file "$case_dir/JWC_TEMP.TXT" "$scratch/expect.arcs" "exchange file"
   fi
 fi
 
