@@ -22,11 +22,6 @@ constexpr int kDrawings = 200;
 constexpr int kDrawings = 40;
 #endif
 
-std::vector<TCrossMark> Sorted(std::vector<TCrossMark> m) {
-    std::sort(m.begin(), m.end(), [](const TCrossMark& a, const TCrossMark& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-    return m;
-}
-
 bool SameMarks(const std::vector<TCrossMark>& a, const std::vector<TCrossMark>& b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](const TCrossMark& p, const TCrossMark& q) {
@@ -45,7 +40,7 @@ void CheckAgainstReference(const TArcDrawing& d, const TCutTuning& tuning) {
     EXPECT_EQ(CountTargetLines(jg, options, quiet), ref.targets);
     EXPECT_EQ(CountCrossings(jg, options, quiet), ref.crossings);
     const TCrossMarks marks = FindArcCrossMarks(jg, options, std::numeric_limits<std::size_t>::max());
-    EXPECT_TRUE(SameMarks(marks.points, Sorted(ref.marks)))
+    EXPECT_TRUE(SameMarks(marks.points, ref.marks))
         << marks.points.size() << " marks, the reference's " << ref.marks.size();
     CutAtCrossings(jg, options, quiet);
     std::string fault;

@@ -33,8 +33,9 @@ void PrintTo(const TRuleCase& c, std::ostream* os) { *os << c.name; }
 const std::string kHeader = "lg0\r\nly0\r\nlc1\r\nlt1\r\n";
 
 const TRuleCase kCases[] = {
-    // The end of a line on a circle is one point: the circle stays whole.
-    {"LineEndingOnACircle", "ci 0 0 10\r\n0 10 0 20\r\n", 2, 1, "ci 0 0 10\r\n0 10 0 20\r\n"},
+    // The end of a line on a circle is one point: the circle stays whole,
+    // and the pair, cutting neither, does not count.
+    {"LineEndingOnACircle", "ci 0 0 10\r\n0 10 0 20\r\n", 2, 0, "ci 0 0 10\r\n0 10 0 20\r\n"},
     // Two: two arcs, the first from the smallest angle in the circle's
     // entry, the other after all entries, ea = sa + span.
     {"TwoLinesEndingOnACircle", "ci 0 0 10\r\n0 10 0 20\r\n0 -10 0 -20\r\n", 3, 2,

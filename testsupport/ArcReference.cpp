@@ -83,46 +83,62 @@ bool OneText(const TAngles& a) { return FloatText(a.sa) == FloatText(a.ea); }
 
 double Deg(const TArcCut& c) { return c.t / kRadPerDeg; }
 
-// A target's cut points in the order they are kept: by parameter, ties by
-// the partner's number (then the point). A cut is dropped when it lies
-// within its tolerance of an end, or within its or the previous kept one's
-// tolerance of that one, or when a curve's piece up to it would be written
-// with two equal angles; on a closed curve the last kept ones are dropped
-// while they lie that close to the first (or the piece across the seam has
-// two equal angles), and on an open arc while the last piece has. A closed
-// curve cut at one point stays whole.
-std::vector<TArcCut> Thinned(const TShape& s, std::vector<TCut> cuts) {
+// A target's cut points along it: by parameter, ties by the partner's
+// number, then by the point.
+void SortAlong(std::vector<TCut>& cuts) {
     std::sort(cuts.begin(), cuts.end(), [](const TCut& a, const TCut& b) {
         if (a.at.t != b.at.t) return a.at.t < b.at.t;
         if (a.partner != b.partner) return a.partner < b.partner;
         if (a.at.p.x != b.at.p.x) return a.at.p.x < b.at.p.x;
         return a.at.p.y < b.at.p.y;
     });
+}
+
+// The sorted cut points a target is split at. A cut is dropped when it lies
+// within its tolerance of an end, or within its or the previous kept one's
+// tolerance of that one, or when a curve's piece up to it would be written
+// with two equal angles; on a closed curve the last kept ones are dropped
+// while they lie that close to the first (or the piece across the seam has
+// two equal angles), and on an open arc the last one when the last piece
+// has. A closed curve cut at one point stays whole.
+//
+// effective[i] tells whether the target is cut at the place of cuts[i]: a
+// cut dropped beside a kept one is; one at an end, one whose first piece
+// would be written with two equal angles, the last one dropped so from an
+// open arc's end and any on a closed curve left whole are not.
+std::vector<TArcCut> Thinned(const TShape& s, const std::vector<TCut>& cuts, std::vector<char>& effective) {
     TArcPoint ends[2];
     const int nEnds = EndsOf(s, ends);
     const bool curve = !s.IsLine();
     std::vector<TArcCut> kept;
-    for (const TCut& cut : cuts) {
-        const TArcCut& c = cut.at;
-        bool drop = false;
+    std::size_t lastKept = 0;
+    effective.assign(cuts.size(), 0);
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const TArcCut& c = cuts[i].at;
+        bool atEnd = false;
         for (int e = 0; e < nEnds; ++e)
-            if (Dist(c.p, ends[e]) <= c.tol) drop = true;
+            if (Dist(c.p, ends[e]) <= c.tol) atEnd = true;
+        if (atEnd || (kept.empty() && curve && !s.closed && OneText(Written(s, 0, Deg(c), true)))) continue;
+        effective[i] = 1;
         if (!kept.empty()) {
             const TArcCut& last = kept.back();
-            if (Dist(c.p, last.p) <= std::max(c.tol, last.tol)) drop = true;
-            if (curve && OneText(Written(s, Deg(last), Deg(c), false))) drop = true;
-        } else if (curve && !s.closed && OneText(Written(s, 0, Deg(c), true))) {
-            drop = true;
+            if (Dist(c.p, last.p) <= std::max(c.tol, last.tol)) continue;
+            if (curve && OneText(Written(s, Deg(last), Deg(c), false))) continue;
         }
-        if (!drop) kept.push_back(c);
+        kept.push_back(c);
+        lastKept = i;
     }
     if (s.closed) {
         while (kept.size() >= 2 && (Dist(kept.back().p, kept.front().p) <= std::max(kept.back().tol, kept.front().tol) ||
                                     OneText(Written(s, Deg(kept.back()), Deg(kept.front()) + 360, false))))
             kept.pop_back();
-        if (kept.size() == 1) kept.clear();
-    } else if (curve) {
-        while (!kept.empty() && OneText(Written(s, Deg(kept.back()), s.sweepDeg, false))) kept.pop_back();
+        if (kept.size() == 1) {
+            kept.clear();
+            effective.assign(cuts.size(), 0);
+        }
+    } else if (curve && !kept.empty() && OneText(Written(s, Deg(kept.back()), s.sweepDeg, false))) {
+        kept.pop_back();
+        effective[lastKept] = 0;
     }
     return kept;
 }
@@ -193,12 +209,30 @@ TArcReference ReferenceArcCut(const TJGdata& jg, bool curves) {
         for (std::size_t j = i + 1; j < n; ++j) {
             TMeeting m;
             Meet(shapes[i], shapes[j], m);
-            if (!m.Counts()) continue;
-            ++ref.crossings;
-            for (int k = 0; k < m.nMarks; ++k) ref.marks.push_back({m.marks[k].x, m.marks[k].y});
             for (int k = 0; k < m.nA; ++k) cuts[i].push_back({m.onA[k], static_cast<int>(j)});
             for (int k = 0; k < m.nB; ++k) cuts[j].push_back({m.onB[k], static_cast<int>(i)});
         }
+    // A pair counts where one of the two is cut at its meeting; the marks
+    // are the places of those cuts, each place once.
+    std::vector<std::vector<TArcCut>> kept(n);
+    std::set<std::pair<std::size_t, std::size_t>> counted;
+    for (std::size_t i = 0; i < n; ++i) {
+        SortAlong(cuts[i]);
+        std::vector<char> effective;
+        kept[i] = Thinned(shapes[i], cuts[i], effective);
+        for (std::size_t k = 0; k < cuts[i].size(); ++k) {
+            if (!effective[k]) continue;
+            const std::size_t partner = static_cast<std::size_t>(cuts[i][k].partner);
+            counted.insert({std::min(i, partner), std::max(i, partner)});
+            ref.marks.push_back({cuts[i][k].at.p.x, cuts[i][k].at.p.y});
+        }
+    }
+    ref.crossings = static_cast<int>(counted.size());
+    std::sort(ref.marks.begin(), ref.marks.end(),
+              [](const TCrossMark& a, const TCrossMark& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    ref.marks.erase(std::unique(ref.marks.begin(), ref.marks.end(),
+                                [](const TCrossMark& a, const TCrossMark& b) { return a.x == b.x && a.y == b.y; }),
+                    ref.marks.end());
 
     // Every entry as it is; the first piece of a target takes its entry, the
     // others follow all entries, in the entries' order.
@@ -213,7 +247,7 @@ TArcReference ReferenceArcCut(const TJGdata& jg, bool curves) {
     for (std::size_t i = 0; i < n; ++i) {
         const TJwwEntNo en = targets.Entity(i);
         const int entry = entryOf.at({en.yn, en.no});
-        std::vector<TArcPiece> pieces = PiecesOf(jg, en, shapes[i], Thinned(shapes[i], cuts[i]));
+        std::vector<TArcPiece> pieces = PiecesOf(jg, en, shapes[i], kept[i]);
         for (TArcPiece& p : pieces) p.parent = entry;
         TArcPiece& first = ref.pieces[static_cast<std::size_t>(entry)];
         // A line's and an arc's first piece stays in the entity's record; a

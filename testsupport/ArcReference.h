@@ -30,8 +30,9 @@ struct TArcPiece {
 
 struct TArcReference {
     int targets = 0;
+    // Pairs where one of the two is cut at its meeting.
     int crossings = 0;
-    // Every counted meeting's marks, pair by pair.
+    // The places of those cuts, each once, in the order of x, then y.
     std::vector<TCrossMark> marks;
     // The model's index after the cut, entry by entry.
     std::vector<TArcPiece> pieces;
