@@ -45,7 +45,8 @@ TPeerResult CutWithBoost(const std::vector<TPeerSegment>& segments);
 // Points: compute_intersection_points (a sweep), crossings the distinct
 // points where curves meet. Arrangement: the curves inserted into an
 // Arrangement_2; crossings its vertices, lines its edges (the pieces, and
-// the splits of circles and arcs into x-monotone parts).
+// the splits of circles and arcs into x-monotone parts). Seconds -1: it ran
+// out of memory.
 TPeerResult PointsWithCgal(const std::vector<TPeerCurve>& curves);
 TPeerResult ArrangeWithCgal(const std::vector<TPeerCurve>& curves);
 #endif

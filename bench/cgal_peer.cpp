@@ -10,6 +10,7 @@
 #include <cmath>
 #include <iterator>
 #include <list>
+#include <new>
 
 #include "BenchSupport.h"
 
@@ -33,6 +34,9 @@ TPoint OnCircle(const TPeerCurve& c, double deg) {
     if (std::fabs(dx) > r) dx = std::copysign(r, dx);
     const TNumber x = TNumber(c.cx) + TNumber(dx);
     const TNumber rest = TNumber(r) * TNumber(r) - TNumber(dx) * TNumber(dx);
+    // At the leftmost or rightmost point the root is 0: a rational y, so
+    // that CGAL sees the end on its own split of the circle there.
+    if (rest == 0) return TPoint(TCoord(x), TCoord(TNumber(c.cy)));
     const int side = std::sin(deg * kRad) < 0 ? -1 : 1;
     return TPoint(TCoord(x), TCoord(TNumber(c.cy), TNumber(side), rest));
 }
@@ -54,27 +58,37 @@ std::list<TCurve> InCgal(const std::vector<TPeerCurve>& curves) {
     return out;
 }
 
+// The work's time and figures; seconds -1 when it ran out of memory.
+template <class Work>
+TPeerResult Timed(Work work) {
+    TPeerResult r;
+    try {
+        const auto t0 = bench::Clock::now();
+        work(r);
+        r.seconds = bench::Since(t0);
+    } catch (const std::bad_alloc&) {
+        r.seconds = -1;
+    }
+    return r;
+}
+
 }  // namespace
 
 TPeerResult PointsWithCgal(const std::vector<TPeerCurve>& curves) {
     const std::list<TCurve> in = InCgal(curves);
-    TPeerResult r;
-    const auto t0 = bench::Clock::now();
-    std::list<TPoint> points;
-    CGAL::compute_intersection_points(in.begin(), in.end(), std::back_inserter(points), false);
-    r.seconds = bench::Since(t0);
-    r.crossings = static_cast<long long>(points.size());
-    return r;
+    return Timed([&](TPeerResult& r) {
+        std::list<TPoint> points;
+        CGAL::compute_intersection_points(in.begin(), in.end(), std::back_inserter(points), false);
+        r.crossings = static_cast<long long>(points.size());
+    });
 }
 
 TPeerResult ArrangeWithCgal(const std::vector<TPeerCurve>& curves) {
     const std::list<TCurve> in = InCgal(curves);
-    TPeerResult r;
-    const auto t0 = bench::Clock::now();
-    TArrangement arrangement;
-    CGAL::insert(arrangement, in.begin(), in.end());
-    r.seconds = bench::Since(t0);
-    r.crossings = static_cast<long long>(arrangement.number_of_vertices());
-    r.lines = static_cast<long long>(arrangement.number_of_edges());
-    return r;
+    return Timed([&](TPeerResult& r) {
+        TArrangement arrangement;
+        CGAL::insert(arrangement, in.begin(), in.end());
+        r.crossings = static_cast<long long>(arrangement.number_of_vertices());
+        r.lines = static_cast<long long>(arrangement.number_of_edges());
+    });
 }
