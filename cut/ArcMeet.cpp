@@ -56,17 +56,23 @@ void LineLine(const TShape& a, const TShape& b, TPlaces& out) {
 // c +- G, in world units, tell a touch exactly.
 void LineCurve(const TShape& line, const TShape& curve, bool lineFirst, TPlaces& out) {
     const double dx = line.x2 - line.x1, dy = line.y2 - line.y1;
-    const double len = std::hypot(dx, dy);
+    const double len = math::Hypot(dx, dy);
     const double nx = -dy / len, ny = dx / len;
     const double c = nx * (curve.cx - line.x1) + ny * (curve.cy - line.y1);
     const double P = curve.r * (nx * curve.ca + ny * curve.sn);
     const double Q = curve.r * curve.he * (-nx * curve.sn + ny * curve.ca);
-    const double G = std::hypot(P, Q);
-    const double phi = std::atan2(Q, P);
+    const double G = math::Hypot(P, Q);
+    const double phi = math::Atan2(Q, P);
     const double tol = Tolerance(line, curve);
-    auto g = [&](double t) { return c + P * std::cos(t) + Q * std::sin(t); };
+    auto g = [&](double t) {
+        double st, ct;
+        math::SinCos(t, st, ct);
+        return c + P * ct + Q * st;
+    };
     auto curvePoint = [&](double t) {
-        const double u = curve.r * std::cos(t), v = curve.r * curve.he * std::sin(t);
+        double st, ct;
+        math::SinCos(t, st, ct);
+        const double u = curve.r * ct, v = curve.r * curve.he * st;
         return TArcPoint{curve.cx + curve.ca * u - curve.sn * v, curve.cy + curve.sn * u + curve.ca * v};
     };
     // The curve's parameter from its angle t, not from the point.
@@ -98,12 +104,12 @@ void LineCurve(const TShape& line, const TShape& curve, bool lineFirst, TPlaces&
     if (touchMax) return touch(phi);
     if (touchMin) return touch(phi + kPi);
     if (!(gmin < 0 && gmax > 0)) return;
-    const double w = std::acos(std::clamp(-c / G, -1.0, 1.0));
+    const double w = math::Acos(std::clamp(-c / G, -1.0, 1.0));
     for (const double t0 : {phi - w, phi + w}) {
         // Two Newton steps on g, kept only while they bring g nearer zero.
         double t = t0;
         for (int k = 0; k < 2; ++k) {
-            const double d1 = -P * std::sin(t) + Q * std::cos(t);
+            const double d1 = -P * math::Sin(t) + Q * math::Cos(t);
             if (d1 == 0) break;
             const double next = t - g(t) / d1;
             if (!(std::fabs(g(next)) < std::fabs(g(t)))) break;
@@ -118,7 +124,7 @@ void LineCurve(const TShape& line, const TShape& curve, bool lineFirst, TPlaces&
 void RoundRound(const TShape& a, const TShape& b, TPlaces& out) {
     const double tol = Tolerance(a, b);
     const double dx = b.cx - a.cx, dy = b.cy - a.cy;
-    const double d = std::hypot(dx, dy);
+    const double d = math::Hypot(dx, dy);
     if (d <= tol) return;  // concentric: one circle twice, or none met
     const double ux = dx / d, uy = dy / d;
     auto onA = [&](double s) { return TArcPoint{a.cx + s * ux * a.r, a.cy + s * uy * a.r}; };
@@ -136,7 +142,7 @@ void RoundRound(const TShape& a, const TShape& b, TPlaces& out) {
     }
     if (d > a.r + b.r || d < std::fabs(a.r - b.r)) return;
     const double x = (d * d + a.r * a.r - b.r * b.r) / (2 * d);
-    const double h = std::sqrt(std::fmax(0.0, a.r * a.r - x * x));
+    const double h = std::sqrt(std::max(0.0, a.r * a.r - x * x));
     for (const double s : {-1.0, 1.0}) {
         const TArcPoint p{a.cx + x * ux - s * h * uy, a.cy + x * uy + s * h * ux};
         AddIfOn(a, b, p, p, out);
@@ -146,7 +152,7 @@ void RoundRound(const TShape& a, const TShape& b, TPlaces& out) {
 // Two curves on one ellipse: centres, semi-axes and axis directions the
 // same within the tolerance.
 bool SameEllipse(const TShape& a, const TShape& b, double tol) {
-    if (std::hypot(a.cx - b.cx, a.cy - b.cy) > tol) return false;
+    if (math::Hypot(a.cx - b.cx, a.cy - b.cy) > tol) return false;
     // Semi-axes and the direction of the first (the larger).
     auto axes = [](const TShape& s, double& major, double& minor, double& ux, double& uy) {
         const double rx = s.r, ry = s.r * std::fabs(s.he);
@@ -261,7 +267,8 @@ private:
     static constexpr double kSeamShift = 0.3819660112501051;  // (3 - sqrt 5) / 2
 
     void UV(double t, double& ux, double& uy) const {
-        const double c = std::cos(t), s = std::sin(t);
+        double s, c;
+        math::SinCos(t, s, c);
         ux = cx_ + m00_ * c + m01_ * s;
         uy = cy_ + m10_ * c + m11_ * s;
     }
@@ -273,11 +280,14 @@ private:
     double Df(double t) const {
         double ux, uy;
         UV(t, ux, uy);
-        const double c = std::cos(t), s = std::sin(t);
+        double s, c;
+        math::SinCos(t, s, c);
         return 2 * (ux * (-m00_ * s + m01_ * c) + uy * (-m10_ * s + m11_ * c));
     }
     TArcPoint B(double t) const {
-        const double u = b_.r * std::cos(t), v = b_.r * b_.he * std::sin(t);
+        double st, ct;
+        math::SinCos(t, st, ct);
+        const double u = b_.r * ct, v = b_.r * b_.he * st;
         return TArcPoint{b_.cx + b_.ca * u - b_.sn * v, b_.cy + b_.sn * u + b_.ca * v};
     }
 
@@ -358,15 +368,24 @@ bool AtAJoint(const TShape& a, const TShape& b, const TArcPoint& p, const TArcPo
     return false;
 }
 
+// A point beyond the tolerance from a line's carrier is so from the line:
+// a product and a comparison, before the nearest point's division and root.
+bool FarFromCarrier(const TShape& l, const TArcPoint& p, double tol) {
+    if (!l.IsLine()) return false;
+    const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const double c = (p.x - l.x1) * dy - (p.y - l.y1) * dx;
+    return std::fabs(c) > 1.01 * tol * std::sqrt(dx * dx + dy * dy);
+}
+
 // The bounds of a curve's distance from its centre.
-double Outer(const TShape& s) { return s.r * std::fmax(1.0, std::fabs(s.he)); }
-double Inner(const TShape& s) { return s.r * std::fmin(1.0, std::fabs(s.he)); }
+double Outer(const TShape& s) { return s.r * std::max(1.0, std::fabs(s.he)); }
+double Inner(const TShape& s) { return s.r * std::min(1.0, std::fabs(s.he)); }
 
 // The distance from (px, py) to the segment.
 double SegmentDistance(const TShape& l, double px, double py) {
     const double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
     const double t = std::clamp(((px - l.x1) * dx + (py - l.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(l.x1 + t * dx - px, l.y1 + t * dy - py);
+    return math::Hypot(l.x1 + t * dx - px, l.y1 + t * dy - py);
 }
 
 // Cheap tests that the two stay farther apart than the tolerance (and so
@@ -374,28 +393,33 @@ double SegmentDistance(const TShape& l, double px, double py) {
 // meet. The margin covers the rounding of the tests themselves.
 bool FarApart(const TShape& a, const TShape& b, double tol) {
     const double far = 1.01 * tol;
-    if (a.IsLine() && b.IsLine()) {
-        // Both ends of b on one side of a's carrier, beyond the tolerance.
-        const double dx = a.x2 - a.x1, dy = a.y2 - a.y1;
-        const double far2 = far * std::sqrt(dx * dx + dy * dy);
-        const double c1 = (b.x1 - a.x1) * dy - (b.y1 - a.y1) * dx;
-        const double c2 = (b.x2 - a.x1) * dy - (b.y2 - a.y1) * dx;
-        return (c1 > far2 && c2 > far2) || (c1 < -far2 && c2 < -far2);
-    }
+    if (a.IsLine() && b.IsLine()) return LinesFarApart(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2);
     if (a.IsLine() || b.IsLine()) {
         // The segment wholly outside the curve's outer circle, or wholly
         // inside its inner one.
         const TShape& l = a.IsLine() ? a : b;
         const TShape& c = a.IsLine() ? b : a;
         if (SegmentDistance(l, c.cx, c.cy) > Outer(c) + far) return true;
-        const double d = std::fmax(std::hypot(l.x1 - c.cx, l.y1 - c.cy), std::hypot(l.x2 - c.cx, l.y2 - c.cy));
+        const double d = std::max(math::Hypot(l.x1 - c.cx, l.y1 - c.cy), math::Hypot(l.x2 - c.cx, l.y2 - c.cy));
         return d < Inner(c) - far;
     }
-    const double d = std::hypot(a.cx - b.cx, a.cy - b.cy);
+    const double d = math::Hypot(a.cx - b.cx, a.cy - b.cy);
     return d > Outer(a) + Outer(b) + far || d + Outer(b) < Inner(a) - far || d + Outer(a) < Inner(b) - far;
 }
 
 }  // namespace
+
+bool LinesFarApart(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2, double by2) {
+    const double m = std::max(std::max(std::max(std::fabs(ax1), std::fabs(ay1)), std::max(std::fabs(ax2), std::fabs(ay2))),
+                              std::max(std::max(std::fabs(bx1), std::fabs(by1)), std::max(std::fabs(bx2), std::fabs(by2))));
+    const double far = 1.01 * Tolerance(m);
+    // Both ends of b on one side of a's carrier, beyond the tolerance.
+    const double dx = ax2 - ax1, dy = ay2 - ay1;
+    const double far2 = far * std::sqrt(dx * dx + dy * dy);
+    const double c1 = (bx1 - ax1) * dy - (by1 - ay1) * dx;
+    const double c2 = (bx2 - ax1) * dy - (by2 - ay1) * dx;
+    return (c1 > far2 && c2 > far2) || (c1 < -far2 && c2 < -far2);
+}
 
 void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     out.nA = out.nB = out.nMarks = 0;
@@ -413,6 +437,7 @@ void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     auto ends = [&](const TArcPoint* from, int n, const TShape& other, const TArcPoint* otherEnds, int no,
                     TArcCut* cuts, int& nc) {
         for (int k = 0; k < n; ++k) {
+            if (FarFromCarrier(other, from[k], tol)) continue;
             const TNearest f = Nearest(other, from[k]);
             if (f.dist > tol) continue;
             joined[nj++] = from[k];

@@ -35,6 +35,11 @@ struct TMeeting {
     bool Counts() const { return nA + nB > 0; }
 };
 
+// Two target lines, a's and b's end points, stay farther apart than their
+// tolerance: they neither cross, touch nor end on each other. The step's
+// cheap test before it makes their shapes; Meet begins with it too.
+bool LinesFarApart(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2, double by2);
+
 // The meeting of targets a and b; a is the one numbered first (TArcTargets),
 // since the same pair in the other order may round differently.
 void Meet(const TShape& a, const TShape& b, TMeeting& out);

@@ -11,7 +11,9 @@ bool Small(double v) { return std::isfinite(v) && std::fabs(v) < kArcLimit; }
 
 // The curve's point at its own angle t (radians).
 TArcPoint CurvePoint(const TShape& s, double t) {
-    const double u = s.r * std::cos(t), v = s.r * s.he * std::sin(t);
+    double st, ct;
+    math::SinCos(t, st, ct);
+    const double u = s.r * ct, v = s.r * s.he * st;
     return TArcPoint{s.cx + s.ca * u - s.sn * v, s.cy + s.sn * u + s.ca * v};
 }
 
@@ -22,16 +24,20 @@ void SetCurve(TShape& s, double cx, double cy, double r, double he, double kaDeg
     s.r = r;
     s.he = he;
     s.round = std::fabs(he) == 1;
-    const double ka = kaDeg * kRadPerDeg;
-    s.ca = std::cos(ka);
-    s.sn = std::sin(ka);
-    s.m = std::fmax(std::fmax(std::fabs(cx), std::fabs(cy)) + r * std::fmax(1.0, std::fabs(he)), r);
+    // The tilt reduced to a turn first (exactly), as every angle handed to
+    // the mode's sine and cosine is.
+    const double ka = std::fmod(kaDeg, 360.0) * kRadPerDeg;
+    s.ca = math::Cos(ka);
+    s.sn = math::Sin(ka);
+    s.m = std::max(std::max(std::fabs(cx), std::fabs(cy)) + r * std::max(1.0, std::fabs(he)), r);
 }
 
 // The distance from p to the curve's point at t, squared, in the curve's
 // frame: q is p turned back by the tilt, relative to the centre.
 double Dist2(const TShape& s, double qx, double qy, double t) {
-    const double dx = s.r * std::cos(t) - qx, dy = s.r * s.he * std::sin(t) - qy;
+    double st, ct;
+    math::SinCos(t, st, ct);
+    const double dx = s.r * ct - qx, dy = s.r * s.he * st - qy;
     return dx * dx + dy * dy;
 }
 
@@ -53,7 +59,8 @@ TNearest NearestOnEllipse(const TShape& s, const TArcPoint& p) {
     for (int k = 0; k <= n; ++k) d2[k] = Dist2(s, qx, qy, s.sa + span * k / n);
     // Half the slope of the squared distance at t.
     auto slope = [&](double t) {
-        const double c = std::cos(s.sa + t), sn = std::sin(s.sa + t);
+        double sn, c;
+        math::SinCos(s.sa + t, sn, c);
         return (s.r * c - qx) * (-s.r * sn) + (s.r * s.he * sn - qy) * (s.r * s.he * c);
     };
     TNearest out{HUGE_VAL, 0, {}};
@@ -87,7 +94,7 @@ TNearest NearestOnEllipse(const TShape& s, const TArcPoint& p) {
 
 TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
     const double dx = p.x - s.cx, dy = p.y - s.cy;
-    const double d = std::hypot(dx, dy);
+    const double d = math::Hypot(dx, dy);
     // The centre is r from every point: any will do, the start is one.
     const double t = d == 0 ? 0.0 : ParamOf(s, p);
     if (OnTarget(s, t)) return TNearest{std::fabs(d - s.r), t, PointAt(s, t)};
@@ -96,11 +103,17 @@ TNearest NearestOnRound(const TShape& s, const TArcPoint& p) {
     return da <= db ? TNearest{da, 0.0, a} : TNearest{db, s.sweep, b};
 }
 
-// A curve whose width is within its own tolerance has no inside at the
-// mode's resolution: its two sides would meet every line that meets it at
-// two points less than the tolerance apart, and cut it there again on every
-// run. It is left alone, as a zero-length line is.
-bool TooThin(const TShape& s) { return 2 * s.r * std::fmin(1.0, std::fabs(s.he)) <= Tolerance(s.m); }
+// A curve that bends more sharply than its own tolerance (the radius of
+// curvature at the ends of the major axis, b^2 / a, or the width 2b) folds
+// back on itself at the mode's resolution: near those ends its two sides lie
+// within the tolerance of each other far apart along it, so its pieces would
+// meet each other there and be cut again on every run. Such a curve (an
+// ellipse of flatness 1e-9, say) is left alone, as a zero-length line is.
+bool TooThin(const TShape& s) {
+    const double a = s.r * std::max(1.0, std::fabs(s.he)), b = s.r * std::min(1.0, std::fabs(s.he));
+    const double tol = Tolerance(s.m);
+    return 2 * b <= tol || b * b / a <= tol;
+}
 
 }  // namespace
 
@@ -117,7 +130,7 @@ void LineShape(const TJwwEntLine& l, TShape& out) {
     out.kind = TShapeKind::Line;
     out.closed = out.round = false;
     out.x1 = l.x1, out.y1 = l.y1, out.x2 = l.x2, out.y2 = l.y2;
-    out.m = std::fmax(std::fmax(std::fabs(l.x1), std::fabs(l.y1)), std::fmax(std::fabs(l.x2), std::fabs(l.y2)));
+    out.m = std::max(std::max(std::fabs(l.x1), std::fabs(l.y1)), std::max(std::fabs(l.x2), std::fabs(l.y2)));
 }
 
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out) {
@@ -143,7 +156,7 @@ bool ShapeOfArc(const TJwwEntArc& a, TShape& out) {
     // ellipse.
     double sweep = std::fmod(a.ea - a.sa, 360.0);
     if (sweep <= 0) sweep += 360;
-    out.sa = a.sa * kRadPerDeg;
+    out.sa = std::fmod(a.sa, 360.0) * kRadPerDeg;
     out.saDeg = a.sa;
     out.closed = sweep >= 360;
     out.sweepDeg = out.closed ? 360 : sweep;
@@ -159,7 +172,7 @@ TArcPoint PointAt(const TShape& s, double t) {
 double CurveAngleOf(const TShape& s, const TArcPoint& p) {
     const double dx = p.x - s.cx, dy = p.y - s.cy;
     const double qx = s.ca * dx + s.sn * dy, qy = -s.sn * dx + s.ca * dy;
-    return std::atan2(qy / s.he, qx);
+    return math::Atan2(qy / s.he, qx);
 }
 
 double ParamOf(const TShape& s, const TArcPoint& p) {

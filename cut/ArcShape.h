@@ -8,9 +8,11 @@
 // 0 to its sweep (a closed curve's from 0 up to, not including, 2 pi).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "ArcMath.h"
 #include "JwwGaibu.h"
 
 namespace cutting::arcs {
@@ -63,7 +65,7 @@ struct TShape {
 
 // The tolerance of a pair whose largest coordinate or radius is m.
 inline double Tolerance(double m) { return kArcGrid + kArcTextShare * m; }
-inline double Tolerance(const TShape& a, const TShape& b) { return Tolerance(std::fmax(a.m, b.m)); }
+inline double Tolerance(const TShape& a, const TShape& b) { return Tolerance(std::max(a.m, b.m)); }
 
 // The targets of the model's lists as shapes; false when the entity is no
 // target of the mode.
@@ -106,6 +108,6 @@ struct TNearest {
 // Bounded in steps for every shape.
 TNearest Nearest(const TShape& s, const TArcPoint& p);
 
-inline double Dist(const TArcPoint& a, const TArcPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+inline double Dist(const TArcPoint& a, const TArcPoint& b) { return math::Hypot(a.x - b.x, a.y - b.y); }
 
 }  // namespace cutting::arcs

@@ -45,7 +45,7 @@ void AddBoxes(const TShape& s, std::vector<TSeg>& out) {
         return;
     }
     // The curve's own angles where dx/dt or dy/dt is zero, as parameters.
-    const double turns[2] = {std::atan2(-s.sn * s.he, s.ca), std::atan2(s.ca * s.he, s.sn)};
+    const double turns[2] = {math::Atan2(-s.sn * s.he, s.ca), math::Atan2(s.ca * s.he, s.sn)};
     double at[6];
     int n = 0;
     at[n++] = 0;
@@ -177,8 +177,12 @@ void MeetAll(const TArcTargets& targets, const TCutTuning& tuning, TLoopStatus& 
                 const int a = iFirst ? oi : oj, c = iFirst ? oj : oi;
                 if (!items.FirstMeeting(iFirst ? i : j, iFirst ? j : i, a, c)) return true;
                 const std::size_t ua = static_cast<std::size_t>(a), uc = static_cast<std::size_t>(c);
-                const TShape sa = targets.IsLine(ua) ? SegShape(items.LineOf(iFirst ? i : j)) : targets.Shape(ua);
-                const TShape sc = targets.IsLine(uc) ? SegShape(items.LineOf(iFirst ? j : i)) : targets.Shape(uc);
+                const bool lineA = targets.IsLine(ua), lineC = targets.IsLine(uc);
+                const TSeg& la = items.LineOf(iFirst ? i : j);
+                const TSeg& lc = items.LineOf(iFirst ? j : i);
+                if (lineA && lineC && LinesFarApart(la.x1, la.y1, la.x2, la.y2, lc.x1, lc.y1, lc.x2, lc.y2)) return true;
+                const TShape sa = lineA ? SegShape(la) : targets.Shape(ua);
+                const TShape sc = lineC ? SegShape(lc) : targets.Shape(uc);
                 Meet(sa, sc, meeting);
                 if (meeting.Counts()) sink.Take(a, c, meeting);
                 return true;
@@ -284,13 +288,13 @@ std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, c
         if (ne == 2 && (Dist(c[i].p, ends[0]) <= ti || Dist(c[i].p, ends[1]) <= ti)) continue;
         if (arc && kept == 0 && !s.closed && OneText(PieceAngles(s, 0, Degrees(c[i].t), true))) continue;
         flag(i) = 1;
-        if (kept > 0 && Dist(c[i].p, c[kept - 1].p) <= std::fmax(ti, tol(c[kept - 1]))) continue;
+        if (kept > 0 && Dist(c[i].p, c[kept - 1].p) <= std::max(ti, tol(c[kept - 1]))) continue;
         if (arc && kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[i].t), false))) continue;
         lastKeptFrom = i;
         c[kept++] = c[i];
     }
     if (s.closed) {
-        while (kept >= 2 && (Dist(c[kept - 1].p, c[0].p) <= std::fmax(tol(c[kept - 1]), tol(c[0])) ||
+        while (kept >= 2 && (Dist(c[kept - 1].p, c[0].p) <= std::max(tol(c[kept - 1]), tol(c[0])) ||
                              OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[0].t) + 360, false))))
             --kept;
         if (kept < 2) {

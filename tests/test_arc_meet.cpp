@@ -115,3 +115,45 @@ TEST(ArcMeet, CutsEachSideWhereTheRulesSay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArcMeet, WhichFiguresAreTargets) {
+    struct TArcCase {
+        const char* name;
+        TJwwEntArc arc;
+        bool target;
+    };
+    auto arc = [](double r, double sa, double ea, double he, int attr = 0, double cx = 0) {
+        TJwwEntArc a;
+        a.cx = cx, a.cr = r, a.sa = sa, a.ea = ea, a.he = he, a.att.Attr = attr;
+        return a;
+    };
+    const TArcCase cases[] = {
+        {"CircleArc", arc(1, 0, 90, 1), true},
+        {"WholeEllipse", arc(5, 30, 30, 0.2), true},
+        {"MirroredArc", arc(1, 0, 90, -1), true},
+        {"AngleDimensionArc", arc(1, 0, 90, 1, 4), false},
+        {"RadiusAtTheLimit", arc(1e-10, 0, 90, 1), false},
+        {"FlatnessAtTheLimit", arc(1, 0, 90, 1e-10), false},
+        // Its ends bend with a radius of 20 * (1e-9)^2, far below the
+        // tolerance: its two sides meet there.
+        {"FoldsWithinTheTolerance", arc(20, 0, 360, 1e-9), false},
+        {"FlatButSound", arc(1, 0, 360, 1e-3), true},
+        {"CoordinateBeyondTheLimit", arc(1, 0, 90, 1, 0, 1e101), false},
+        {"NotANumber", arc(1, 0, std::nan(""), 1), false},
+    };
+    TShape s;
+    for (const TArcCase& c : cases) EXPECT_EQ(ShapeOfArc(c.arc, s), c.target) << c.name;
+
+    TJwwEntLine point;
+    point.x1 = point.x2 = 3;
+    EXPECT_FALSE(ShapeOfLine(point, false, s)) << "a zero-length line";
+    TJwwEntLine curveSegment;
+    curveSegment.x2 = 1;
+    curveSegment.CrvNo = 2;
+    EXPECT_FALSE(ShapeOfLine(curveSegment, false, s));
+    EXPECT_TRUE(ShapeOfLine(curveSegment, true, s));
+}
+
+}  // namespace
