@@ -41,6 +41,15 @@ bool SameAttr(const TJwwEntAttr& a, const TJwwEntAttr& b) {
 
 bool Small(double v) { return std::isfinite(v) && std::fabs(v) < 1e100; }
 
+// A curve bent more sharply than its tolerance (radius of curvature b^2 / a
+// at the ends of its major axis, or its width 2b) folds onto itself and
+// takes no part.
+bool Folds(double cx, double cy, double r, double he) {
+    const double a = r * std::max(1.0, std::fabs(he)), b = r * std::min(1.0, std::fabs(he));
+    const double tol = plain::Tol(std::max(std::max(std::fabs(cx), std::fabs(cy)) + a, r));
+    return 2 * b <= tol || b * b / a <= tol;
+}
+
 // An entity of the model as read, and whether the mode's rules make it a
 // target.
 struct TOriginal {
@@ -66,13 +75,15 @@ TOriginal OriginalOf(const TJGdata& jg, int entry, bool curves) {
     } else if (en.yn == ynCircle) {
         const TJwwEntCircle& c = jg.EntCirc[no];
         o.record.circle = c;
-        o.target = (c.att.Attr & 4) == 0 && Small(c.cx) && Small(c.cy) && Small(c.cr) && c.cr > 1e-10;
+        o.target = (c.att.Attr & 4) == 0 && Small(c.cx) && Small(c.cy) && Small(c.cr) && c.cr > 1e-10 &&
+                   !Folds(c.cx, c.cy, c.cr, 1);
         if (o.target) o.fig = plain::OfCircle(c);
     } else if (en.yn == ynArc) {
         const TJwwEntArc& a = jg.EntArc[no];
         o.record.arc = a;
         o.target = (a.att.Attr & 4) == 0 && Small(a.cx) && Small(a.cy) && Small(a.cr) && Small(a.sa) &&
-                   Small(a.ea) && Small(a.he) && Small(a.ka) && a.cr > 1e-10 && std::fabs(a.he) > 1e-10;
+                   Small(a.ea) && Small(a.he) && Small(a.ka) && a.cr > 1e-10 && std::fabs(a.he) > 1e-10 &&
+                   !Folds(a.cx, a.cy, a.cr, a.he);
         if (o.target) o.fig = plain::OfArc(a);
     }
     return o;

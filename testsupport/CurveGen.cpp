@@ -578,7 +578,7 @@ private:
         TJwwEntAttr dimension = Attr();
         dimension.Attr |= 4;
         const double inf = std::numeric_limits<double>::infinity();
-        switch (rng_.Below(9)) {
+        switch (rng_.Below(10)) {
             case 0: return Circle(c, rng_.Range(1, 4), &dimension);
             case 1: return Arc(c, rng_.Range(1, 4), Angle(), Angle(), 1, 0, &dimension);
             case 2: return Line(Somewhere(), Somewhere(), 0, &dimension);
@@ -587,6 +587,8 @@ private:
             case 5: return Circle({1e101, c.y}, 3);
             case 6: return Arc(c, inf, 0, 90);
             case 7: return Line(c, {c.x, 1e150});
+            // So flat that it folds onto itself within the tolerance.
+            case 8: return Arc(c, 20, Angle(), Angle(), 1e-9, Angle());
             default: return Arc(c, 2, 10, 100, 1, std::numeric_limits<double>::quiet_NaN());
         }
     }

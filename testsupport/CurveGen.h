@@ -37,7 +37,7 @@ void MakeConcentric(TJGdata& jg, int circles, int radials, std::uint64_t seed);
 // to them; crossings near 0 and 360 degrees and arcs across 0 (sa > ea);
 // arcs with he = -1; lines ending on a circle from outside (one point) and
 // chords (two points); zero-length lines; and entities that are no targets
-// (attribute bit 4, no radius, no flatness, numbers beyond 1e100 or not
-// finite, lines of curves). Every fourth seed (seed % 4 == 3) puts the
+// (attribute bit 4, no radius, no flatness, so flat that it folds onto
+// itself, numbers beyond 1e100 or not finite, lines of curves). Every fourth seed (seed % 4 == 3) puts the
 // square 10^5 to 10^6 from the origin.
 void MakeTrickyCurves(TJGdata& jg, int n, std::uint64_t seed);
