@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "CurveGen.h"
 #include "SegmentGen.h"
 
 std::vector<TBenchInput> CuttingInputs(bool quick) {
@@ -61,6 +62,21 @@ std::vector<TBenchInput> CuttingInputs(bool quick) {
     return inputs;
 }
 
+std::vector<TBenchInput> CurveInputs(bool quick) {
+    std::vector<TBenchInput> inputs;
+    // A plan of walls, doors, tables and chairs, counters with fillets, oval
+    // rugs and hatching, in shuffled order.
+    for (int n : quick ? std::vector<int>{10000} : std::vector<int>{10000, 100000})
+        inputs.push_back({"plan-" + std::to_string(n), [n](TJGdata& jg) { MakePlan(jg, n, 1); }});
+    // Rings crossed by radial lines: every circle cut at every line.
+    const std::vector<std::pair<int, int>> rings =
+        quick ? std::vector<std::pair<int, int>>{{1000, 100}} : std::vector<std::pair<int, int>>{{1000, 100}, {10000, 1000}};
+    for (const auto& [c, r] : rings)
+        inputs.push_back({"concentric-" + std::to_string(c) + "x" + std::to_string(r),
+                          [c = c, r = r](TJGdata& jg) { MakeConcentric(jg, c, r, 1); }});
+    return inputs;
+}
+
 TBenchInput WithStrays(const TBenchInput& in) {
     return {in.name + kStrays, [make = in.make](TJGdata& jg) {
                 make(jg);
@@ -69,11 +85,14 @@ TBenchInput WithStrays(const TBenchInput& in) {
 }
 
 std::optional<TBenchInput> FindCuttingInput(const char* program, const std::string& name) {
-    for (bool quick : {false, true})
+    for (bool quick : {false, true}) {
         for (TBenchInput& in : CuttingInputs(quick)) {
             if (in.name == name) return in;
             if (name == in.name + kStrays) return WithStrays(in);
         }
+        for (TBenchInput& in : CurveInputs(quick))
+            if (in.name == name) return in;
+    }
     std::fprintf(stderr, "%s: no input named %s (see --list)\n", program, name.c_str());
     return std::nullopt;
 }
@@ -86,6 +105,14 @@ bool WriteCuttingInput(const TBenchInput& in, const char* file) {
     for (int k = 0; k < jg.EntLineN; ++k) {
         const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(k)];
         std::fprintf(f, " %.17g %.17g %.17g %.17g\r\n", l.x1, l.y1, l.x2, l.y2);
+    }
+    for (int k = 0; k < jg.EntCircN; ++k) {
+        const TJwwEntCircle& c = jg.EntCirc[static_cast<std::size_t>(k)];
+        std::fprintf(f, "ci %.17g %.17g %.17g\r\n", c.cx, c.cy, c.cr);
+    }
+    for (int k = 0; k < jg.EntArcN; ++k) {
+        const TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(k)];
+        std::fprintf(f, "ci %.17g %.17g %.17g %.17g %.17g %.17g %.17g\r\n", a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka);
     }
     return std::fclose(f) == 0;
 }

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the Windows checks need, and
-# GEOS and Boost for bench_cutting's peers (Debian bookworm). Safe to run
+# GEOS, Boost and CGAL for bench_cutting's peers (Debian bookworm). Safe to run
 # again; quick when all is present.
 set -euo pipefail
 packages=(
   cmake g++ make libgtest-dev clang libclang-rt-14-dev python3 zip time
-  libgeos-dev libgeos++-dev libboost-dev
+  libgeos-dev libgeos++-dev libboost-dev libcgal-dev
   g++-mingw-w64-x86-64-posix
   wine wine64 fonts-wine xvfb xauth xdotool imagemagick x11-apps fonts-ipafont-gothic
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxfixes3 libxcomposite1

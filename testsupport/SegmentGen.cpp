@@ -22,10 +22,7 @@ int TRng::Below(int n) { return static_cast<int>(Next() % static_cast<std::uint6
 
 void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2, const TJwwEntAttr& att,
              int crvNo) {
-    jg.SetEntNo(ynLine, jg.EntLineN);
-    ++jg.EntLineN;
-    GrowByBlock(jg.EntLine, jg.EntLineN);
-    TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(jg.EntLineN) - 1];
+    TJwwEntLine& l = AddEntityRecord(jg, ynLine, jg.EntLineN, jg.EntLine);
     l.att = att;
     l.CrvNo = crvNo;
     l.x1 = x1;

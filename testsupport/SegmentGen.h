@@ -20,8 +20,17 @@ private:
     std::uint64_t state_;
 };
 
-// Adds a line segment the way the reader does: index entry, then the list
-// grown by its block rule.
+// A new entity of kind yn at the end of its list, the way the reader adds
+// one: index entry, then the list grown by its block rule.
+template <class T>
+T& AddEntityRecord(TJGdata& jg, int yn, int& count, std::vector<T>& list) {
+    jg.SetEntNo(yn, count);
+    ++count;
+    GrowByBlock(list, count);
+    return list[static_cast<std::size_t>(count) - 1];
+}
+
+// Adds a line segment the way the reader does.
 void AddLine(TJGdata& jg, double x1, double y1, double x2, double y2,
              const TJwwEntAttr& att = {}, int crvNo = 0);
 
