@@ -40,13 +40,14 @@ void AddIfOn(const TShape& a, const TShape& b, const TArcPoint& pa, const TArcPo
     AddIfOn(a, ParamOf(a, pa), pa, b, ParamOf(b, pb), pb, out);
 }
 
-// ---- Two lines: whether they cross is the standard crossing's answer, so
-// that lines the standard run holds parallel are parallel here too; the
-// point is computed along a (the standard's slopes and intercepts lose
-// digits on steep lines: 7.6e-8 off a line 2e-8 off vertical).
+// ---- Two lines: lines the standard crossing holds parallel are parallel
+// here too; otherwise the point is computed along a and must lie on both.
+// (The standard's slopes and intercepts lose digits on steep lines: its
+// point lay 7.6e-8 off a line 2e-8 off vertical, and its bounds test then
+// missed crossings that a piece of the same line met on a second run.)
 void LineLine(const TShape& a, const TShape& b, TPlaces& out) {
     double px, py;
-    if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) != 1) return;
+    if (CrossPoint(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2, px, py) == 0) return;
     const double ax = a.x2 - a.x1, ay = a.y2 - a.y1, bx = b.x2 - b.x1, by = b.y2 - b.y1;
     const double den = ax * by - ay * bx;
     if (den == 0) return;

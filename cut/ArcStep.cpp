@@ -252,9 +252,11 @@ struct TCutLists {
 
     // Target k's cuts within tol of point p, whose parameter is t, are
     // looked for among those whose parameters lie within w of t.
-    bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
+    // Only the first `count` of the group are looked at.
+    bool HasNear(std::size_t k, std::size_t count, double t, const TArcPoint& p, double tol, double w,
+                 bool closed) const {
         const TCutRec* b = cuts.data() + first[k];
-        const TCutRec* e = cuts.data() + first[k + 1];
+        const TCutRec* e = b + count;
         auto scan = [&](double lo, double hi) {
             const TCutRec* c = std::lower_bound(b, e, lo, [](const TCutRec& r, double v) { return r.t < v; });
             for (; c != e && c->t <= hi; ++c)
@@ -371,11 +373,19 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
     MeetAll(targets, items, index, progress, stage, sinks);
     TCutLists lists(sinks, targets.Count());
 
-    // Round one looks at every point; later rounds at the points added.
+    // Each round looks at the points that thinning keeps (the pieces' ends
+    // to be), and at the kept points of the targets near them.
     std::vector<TCutRec> pending;
     std::vector<TPairWalk> walks(workers);
-    for (int round = 0; round < kCloseRounds && (round == 0 || !pending.empty()); ++round) {
-        const std::vector<TCutRec>& look = round == 0 ? lists.cuts : pending;
+    for (int round = 0; round < kCloseRounds; ++round) {
+        TCutLists kept = lists;
+        std::vector<std::size_t> keptN(targets.Count());
+        std::vector<TCutRec> look;
+        for (std::size_t k = 0; k < targets.Count(); ++k) {
+            TCutRec* c = kept.cuts.data() + kept.first[k];
+            keptN[k] = Thin(targets, static_cast<int>(k), c, kept.first[k + 1] - kept.first[k]);
+            look.insert(look.end(), c, c + keptN[k]);
+        }
         std::vector<std::vector<TCutRec>> found(workers);
         const std::size_t block = kBlock;
         const int blocks = static_cast<int>((look.size() + block - 1) / block);
@@ -405,7 +415,7 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
                     // Parameters further apart than this put points
                     // further apart than the tolerance.
                     const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
-                    if (lists.HasNear(uk, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) continue;
+                    if (kept.HasNear(uk, keptN[uk], f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) continue;
                     found[worker].push_back(TCutRec{k, c.target, f.t, f.foot, tol});
                 }
             }
@@ -419,6 +429,7 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
             if (x.t != y.t) return x.t < y.t;
             return x.partner < y.partner;
         });
+        if (pending.empty()) break;
         lists.Add(pending);
     }
     return lists;

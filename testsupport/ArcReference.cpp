@@ -212,6 +212,35 @@ TArcReference ReferenceArcCut(const TJGdata& jg, bool curves) {
             for (int k = 0; k < m.nA; ++k) cuts[i].push_back({m.onA[k], static_cast<int>(j)});
             for (int k = 0; k < m.nB; ++k) cuts[j].push_back({m.onB[k], static_cast<int>(i)});
         }
+    // Every point a target keeps (a piece's end to be) is a place of every
+    // target within the tolerance of it: a target that passes there, away
+    // from its ends, without a kept point within the tolerance of the
+    // point's foot gets one there. Rounds until none is added.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::vector<TArcCut>> keptNow(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            SortAlong(cuts[i]);
+            std::vector<char> effective;
+            keptNow[i] = Thinned(shapes[i], cuts[i], effective);
+        }
+        std::vector<std::pair<std::size_t, TCut>> added;
+        for (std::size_t i = 0; i < n; ++i)
+            for (const TArcCut& c : keptNow[i])
+                for (std::size_t k = 0; k < n; ++k) {
+                    if (k == i) continue;
+                    const double tol = Tolerance(shapes[i], shapes[k]);
+                    const TNearest f = Nearest(shapes[k], c.p);
+                    if (f.dist > tol) continue;
+                    TArcPoint ends[2];
+                    const int ne = EndsOf(shapes[k], ends);
+                    if (ne == 2 && (Dist(f.foot, ends[0]) <= tol || Dist(f.foot, ends[1]) <= tol)) continue;
+                    bool near = false;
+                    for (const TArcCut& e : keptNow[k]) near = near || Dist(e.p, f.foot) <= tol;
+                    if (!near) added.push_back({k, TCut{TArcCut{f.t, f.foot, tol}, static_cast<int>(i)}});
+                }
+        if (added.empty()) break;
+        for (const auto& [k, c] : added) cuts[k].push_back(c);
+    }
     // A pair counts where one of the two is cut at its meeting; the marks
     // are the places of those cuts, each place once.
     std::vector<std::vector<TArcCut>> kept(n);
