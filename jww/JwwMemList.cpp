@@ -126,6 +126,31 @@ void TMemList::Put(std::size_t i, const TMemRecord& record) {
     EndLine(WriteText(p + record.size, record.tail));
 }
 
+void TMemList::Append(TMemList&& tail) {
+    // Every block but the last holds lines, in both lists.
+    auto dropEmpty = [](std::vector<TBlock>& blocks) {
+        if (!blocks.empty() && blocks.back().used == 0) blocks.pop_back();
+    };
+    dropEmpty(blocks_);
+    dropEmpty(tail.blocks_);
+    // The marks fall on other lines of tail: each is found from tail's own
+    // mark before it.
+    const std::size_t base = blocks_.size();
+    const std::size_t first = lines_;
+    marks_.reserve((first + tail.lines_) / kMarkEvery + 1);
+    for (std::size_t k = (first + kMarkEvery - 1) / kMarkEvery; k * kMarkEvery < first + tail.lines_; ++k) {
+        TPos p = tail.LineStart(k * kMarkEvery - first);
+        p.block += base;
+        marks_.push_back(p);
+    }
+    blocks_.reserve(base + tail.blocks_.size());
+    for (TBlock& b : tail.blocks_) blocks_.push_back(std::move(b));
+    lines_ += tail.lines_;
+    size_ = std::max(size_, lines_);
+    nextBlock_ = 0;  // room asked for before is no longer the last block's
+    Release(tail);
+}
+
 std::u16string TMemList::operator[](std::size_t i) const {
     std::u16string s;
     if (i >= lines_) return s;

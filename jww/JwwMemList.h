@@ -93,6 +93,11 @@ public:
     void Put(std::size_t i, std::u16string_view line);
     void Put(std::size_t i, const TMemRecord& record);
 
+    // Moves tail's lines after the last line held, without copying them:
+    // tail's blocks join this list's. The length grows only to the lines
+    // held; tail is left empty.
+    void Append(TMemList&& tail);
+
     // Lines held in the pool (at most size()), and the pool's bytes in use.
     std::size_t Stored() const { return lines_; }
     std::size_t PoolBytes() const;
