@@ -205,7 +205,7 @@ void EmitDim(TJGdata& g, const TJwwEntDim& e, int a1, int a2, int a3, int a4, in
     SendTextSettings(g, e.txt, a6, a7);
     g.S_Attr(e.att.Attr);
     g.S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-          e.txt.st);
+            e.txt.st);
 }
 
 void EmitSolid2(TJGdata& g, const TJwwEntSld2& e, int a1, int a2, int a3, int a4, int a5) {
