@@ -205,7 +205,7 @@ TEST(MemList, CutThenALongLineAtEveryPlace) {
 // block, and with lines put after the join.
 TEST(MemList, AppendedListIsTheQueueMadeInOne) {
     std::vector<std::u16string> text;
-    auto put = [&text](TMemList& list, std::size_t i) {
+    auto put = [](TMemList& list, std::size_t i) {
         if (i % 97 == 5) {
             list.Put(list.Stored(), u"cn\"$<ＭＳ ゴシック>");
             return;
