@@ -440,9 +440,13 @@ void WriterFields(A& a, B& b, F&& f) {
     f(a.w_SlCol, b.w_SlCol);
 }
 
+void CopyState(TJGdata& to, const TJGdata& from) {
+    WriterFields(to, from, [](auto& x, const auto& y) { x = y; });
+}
+
 // The writer's state and the host's current values its commands fall back on.
 void CopyWriter(TJGdata& to, const TJGdata& from) {
-    WriterFields(to, from, [](auto& x, const auto& y) { x = y; });
+    CopyState(to, from);
     to.CurCol = from.CurCol;
     to.CurLtp = from.CurLtp;
     to.CurWid = from.CurWid;
@@ -638,7 +642,8 @@ bool EmitPlainAll(TJGdata& g, const TOverrides& o, TEmitThreads spread, int& las
             // each had been sent here.
             for (int k = 0; k < s->out.t_MemN; ++k) GrowByBlock(g.t_Mem, ++g.t_MemN);
             g.t_Mem.Append(std::move(s->out.t_Mem));
-            CopyWriter(g, s->out);
+            // The state alone: later stretches still read g's current values.
+            CopyState(g, s->out);
             lastCurve = std::max(lastCurve, s->lastCurve);
         } else {
             EmitHere(g, b, e, o, lastCurve, false);
