@@ -162,6 +162,13 @@ inline void GrowByBlock(std::vector<T>& list, int count) {
     }
 }
 
+// How S_EntAllp shares its first pass among threads. The queue's bytes are
+// the same for every setting.
+struct TEmitThreads {
+    unsigned threads = 0;       // in all, the caller's included; 0: one per core
+    int minChunk = 1 << 15;     // index positions a thread takes at least
+};
+
 class TJGdata {
 public:
     TJGdata();           // Create
@@ -317,7 +324,8 @@ public:
     void S_SolidG(double x, double y, double r, double h, double ka, double sa, double da, double ri);
 
     // ---- Re-emission (JwwEmission.cpp).
-    void S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
+    void S_EntAllp(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8,
+                   TEmitThreads spread = {});
     void S_EntAll(int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8);
     void S_EntLine(int i, int a1, int a2, int a3, int a4, int a5);
     void S_EntLine(int i, int j, int& cn, int a1, int a2, int a3, int a4, int a5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "BigBuffer.h"
 #include "MyFunc.h"
@@ -71,7 +72,8 @@ void TMemList::AddBlock(std::size_t n) {
 void TMemList::EndLine(unsigned char* end) {
     *end++ = kEnd;
     TBlock& b = blocks_.back();
-    if (lines_ % kMarkEvery == 0) marks_.push_back(TPos{blocks_.size() - 1, b.used});
+    if (marks_.empty() || lines_ - marks_.back().line >= kMarkEvery)
+        marks_.push_back(TMark{lines_, TPos{blocks_.size() - 1, b.used}});
     b.used = static_cast<std::size_t>(end - b.data.get());
     ++lines_;
 }
@@ -86,9 +88,16 @@ TMemList::TPos TMemList::SkipLine(TPos p) const {
     return p;
 }
 
+// The last mark at or before line i (i < lines_).
+std::vector<TMemList::TMark>::const_iterator TMemList::MarkBefore(std::size_t i) const {
+    return std::prev(std::upper_bound(marks_.begin(), marks_.end(), i,
+                                      [](std::size_t line, const TMark& m) { return line < m.line; }));
+}
+
 TMemList::TPos TMemList::LineStart(std::size_t i) const {
-    TPos p = marks_[i / kMarkEvery];
-    for (std::size_t k = i % kMarkEvery; k > 0; --k) p = SkipLine(p);
+    const auto m = MarkBefore(i);
+    TPos p = m->pos;
+    for (std::size_t k = i - m->line; k > 0; --k) p = SkipLine(p);
     return p;
 }
 
@@ -98,7 +107,7 @@ void TMemList::Truncate(std::size_t n) {
     blocks_.resize(p.offset == 0 ? p.block : p.block + 1);
     if (p.offset > 0) blocks_.back().used = p.offset;
     lines_ = n;
-    marks_.resize((n + kMarkEvery - 1) / kMarkEvery);
+    marks_.erase(n == 0 ? marks_.begin() : std::next(MarkBefore(n - 1)), marks_.end());
 }
 
 // Makes line i the next one to be written: later lines go, missing earlier
@@ -124,6 +133,27 @@ void TMemList::Put(std::size_t i, const TMemRecord& record) {
     unsigned char* p = Room(record.size + TextBytes(record.tail) + 1);
     if (record.size > 0) std::memcpy(p, record.items, record.size);
     EndLine(WriteText(p + record.size, record.tail));
+}
+
+void TMemList::Append(TMemList&& tail) {
+    // Every block but the last holds lines, in both lists.
+    auto dropEmpty = [](std::vector<TBlock>& blocks) {
+        if (!blocks.empty() && blocks.back().used == 0) blocks.pop_back();
+    };
+    dropEmpty(blocks_);
+    dropEmpty(tail.blocks_);
+    // Tail's marks, moved on by this list's lines and blocks; the last mark
+    // here is within 64 lines of tail's first line.
+    const std::size_t base = blocks_.size();
+    marks_.reserve(marks_.size() + tail.marks_.size());
+    for (const TMark& m : tail.marks_)
+        marks_.push_back(TMark{lines_ + m.line, TPos{base + m.pos.block, m.pos.offset}});
+    blocks_.reserve(base + tail.blocks_.size());
+    for (TBlock& b : tail.blocks_) blocks_.push_back(std::move(b));
+    lines_ += tail.lines_;
+    size_ = std::max(size_, lines_);
+    nextBlock_ = 0;  // room asked for before is no longer the last block's
+    Release(tail);
 }
 
 std::u16string TMemList::operator[](std::size_t i) const {
@@ -203,10 +233,10 @@ std::vector<std::size_t> TMemList::Parts(std::size_t n, std::size_t bytes) const
     std::vector<std::size_t> before(blocks_.size() + 1, 0);
     for (std::size_t b = 0; b < blocks_.size(); ++b) before[b + 1] = before[b] + blocks_[b].used;
     std::size_t partStart = 0;
-    for (std::size_t k = 1; k < marks_.size() && k * kMarkEvery < n; ++k) {
-        const std::size_t at = before[marks_[k].block] + marks_[k].offset;
+    for (std::size_t k = 1; k < marks_.size() && marks_[k].line < n; ++k) {
+        const std::size_t at = before[marks_[k].pos.block] + marks_[k].pos.offset;
         if (at - partStart >= bytes) {
-            parts.push_back(k * kMarkEvery);
+            parts.push_back(marks_[k].line);
             partStart = at;
         }
     }

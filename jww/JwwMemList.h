@@ -93,6 +93,11 @@ public:
     void Put(std::size_t i, std::u16string_view line);
     void Put(std::size_t i, const TMemRecord& record);
 
+    // Moves tail's lines after the last line held, without copying them:
+    // tail's blocks join this list's. The length grows only to the lines
+    // held; tail is left empty.
+    void Append(TMemList&& tail);
+
     // Lines held in the pool (at most size()), and the pool's bytes in use.
     std::size_t Stored() const { return lines_; }
     std::size_t PoolBytes() const;
@@ -114,9 +119,15 @@ private:
         std::size_t block = 0;
         std::size_t offset = 0;
     };
+    struct TMark {
+        std::size_t line = 0;
+        TPos pos;
+    };
 
-    // Every 64th line's start is noted, so reading line i walks at most 63
-    // lines; saving walks the pool from its start anyway.
+    // A line's start is noted at least every 64 lines, so reading line i
+    // walks at most 63 lines; saving walks the pool from its start anyway.
+    // The marks of a list appended are taken over as they are, so they need
+    // not fall on multiples of 64.
     static constexpr std::size_t kMarkEvery = 64;
     // A record of a keyword and four numbers takes 37 bytes.
     static constexpr std::size_t kRecordBytes = 40;
@@ -131,13 +142,14 @@ private:
     void AddBlock(std::size_t n);
     void EndLine(unsigned char* end);
     void BeginLine(std::size_t i);
+    std::vector<TMark>::const_iterator MarkBefore(std::size_t i) const;
     TPos LineStart(std::size_t i) const;
     // The position after the line that starts at p.
     TPos SkipLine(TPos p) const;
     void Truncate(std::size_t n);
 
     std::vector<TBlock> blocks_;
-    std::vector<TPos> marks_;  // start of line k * kMarkEvery
+    std::vector<TMark> marks_;  // ascending lines, the first line's first
     std::size_t lines_ = 0;
     std::size_t size_ = 0;
     std::size_t nextBlock_ = 0;  // size asked for by reserve, else 0

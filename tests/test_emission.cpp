@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <tuple>
 #include <random>
 #include <string>
 #include <vector>
@@ -426,6 +429,140 @@ TEST_F(Emission, CurvePassMatchesItsLiteralForm) {
         ASSERT_EQ(fast, Queue(g)) << "round " << round;
         ASSERT_EQ(fastPolls, g_polls) << "round " << round;
     }
+}
+
+// ---- Pass 1 on several threads.
+
+// A model whose attributes change often and seldom, with every kind of
+// entity, text sizes of both signs of zero, solids of RGB colour and curves.
+void BuildMixed(TJGdata& g, std::mt19937& rng, int n) {
+    auto pick = [&rng](int k) { return static_cast<int>(rng() % static_cast<unsigned>(k)); };
+    TJwwEntAttr a = Att(0, 0, 1);
+    for (int i = 0; i < n; ++i) {
+        if (pick(20) == 0) a = Att(pick(3), pick(3), 1 + pick(10), 1 + pick(3), pick(3), pick(4) == 0 ? pick(32) : 0);
+        const double x = pick(50), y = pick(50);
+        switch (pick(14)) {
+            case 0: AddCircle(g, a, x, y, 1 + pick(3)); break;
+            case 1: {
+                auto& e = Add(g, ynArc, g.EntArcN, g.EntArc, a);
+                e.cr = 2;
+                e.ea = 90;
+                e.he = 1;
+                break;
+            }
+            case 2:
+            case 3: {
+                auto& t = Add(g, ynText, g.EntTextN, g.EntText, a);
+                t.cn = pick(4) == 0 ? 12 : pick(3);  // 12: the host's current type
+                t.mw = pick(3) == 0 ? -0.0 : 0.0;
+                t.mh = 1 + pick(2);
+                t.cc = pick(10);
+                t.fo = pick(3) == 0 ? u"" : u"<ＭＳ 明朝>";
+                t.x2 = 1;
+                t.st = u"文字";
+                break;
+            }
+            case 4: {
+                auto& d = Add(g, ynDim, g.EntDimN, g.EntDim, a);
+                d.lin.att = a;
+                d.lin.x2 = 1 + pick(5);
+                d.txt.cn = pick(2);
+                d.txt.x2 = 1;
+                break;
+            }
+            case 5: Add(g, ynPnt, g.EntPntN, g.EntPnt, a).px = x; break;
+            case 6: {
+                auto& m = Add(g, ynMark, g.EntMarkN, g.EntMark, a);
+                m.bai = 1;
+                m.cod = pick(5);
+                break;
+            }
+            case 7: {
+                auto& e = Add(g, ynSld3, g.EntSld3N, g.EntSld3, pick(2) ? Att(a.LGrp, a.Lay, 10) : a);
+                e.Color = pick(3) * 0x10101;
+                e.x2 = 1;
+                e.y3 = 1;
+                break;
+            }
+            case 8: {
+                auto& e = Add(g, ynSld2, g.EntSld2N, g.EntSld2, Att(a.LGrp, a.Lay, 10, 1, pick(3)));
+                e.Color = pick(2);
+                e.x2 = 1;
+                break;
+            }
+            case 9: Add(g, ynBlk, g.EntBlkN, g.EntBlk, a); break;
+            default: AddLine(g, a, pick(4) == 0 ? 1 + pick(5) : 0, x, y, x + 1, y + pick(2)); break;
+        }
+    }
+}
+
+// Every value of the writer's state as text, reals by their bits.
+std::string WriterState(const TJGdata& g) {
+    std::string s;
+    for (int v : {int(g.w_FlgLGrp), int(g.w_FlgLay), int(g.w_FlgCol), int(g.w_FlgLtp), int(g.w_FlgWid),
+                  int(g.w_FlgMjs), int(g.w_FlgMbs), int(g.w_FlgFont), int(g.w_FlgPCol), int(g.w_FlgSCol), g.w_LGrp,
+                  g.w_Lay, g.w_Col, g.w_Ltp, g.w_Wid, g.w_Mjs, g.w_MjsC, g.w_Mbs, g.w_PtCol, g.w_SlCol})
+        s += std::to_string(v) + ' ';
+    for (double d : {g.w_MjsW, g.w_MjsH, g.w_MjsD}) s += std::to_string(std::bit_cast<std::uint64_t>(d)) + ' ';
+    return s + Utf16To8(g.w_Font);
+}
+
+// Stretches of every size down to one position, more threads than cores,
+// overrides and an earlier emission's state: the queue, its length and the
+// writer's state are those of one thread. Escape keeps its polls and leaves
+// the state of the position where it was held.
+TEST_F(Emission, ThreadsQueueTheBytesOfOneThread) {
+    std::mt19937 rng(777);
+    const TEmitThreads spreads[] = {{2, 1}, {3, 7}, {4, 250}, {8, 1}, {2, 100000}};
+    for (int round = 0; round < 24; ++round) {
+        TJGdata g;
+        BuildMixed(g, rng, 300 + static_cast<int>(rng() % 1500));
+        g.WidF = round % 2 == 0;
+        g.Zusun = round % 3 == 0;
+        g.CurMjs = round % 4 == 0 ? 0 : 2;
+        g.CurFont = u"<ＭＳ ゴシック>";
+        const int a3 = round % 6 == 5 ? 10 : -1, a6 = round % 7 == 6 ? 3 : -1, a8 = 0x123456;
+        const int pressAt = round % 5 == 4 ? 2 + static_cast<int>(rng() % 12) : 0;
+        auto run = [&](TEmitThreads spread) {
+            g.StopJwwGaibu();
+            g.S_Init();
+            g.SendMem(u"hd");
+            if (round % 3 == 1) g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0, TEmitThreads{1});
+            g_polls = 0;
+            g_pressAt = pressAt;
+            g.S_EntAllp(-1, -1, a3, -1, -1, a6, -1, a8, spread);
+            return std::make_tuple(Queue(g), g.t_Mem.size(), WriterState(g), g_polls);
+        };
+        const auto one = run(TEmitThreads{1});
+        for (const TEmitThreads& spread : spreads)
+            ASSERT_EQ(run(spread), one) << "round " << round << ", " << spread.threads << " threads";
+    }
+}
+
+// A state that S_Init never leaves (a colour sent, the solid colour's flag
+// still set) makes a stretch's guess wrong: the line of colour 2 that clears
+// the flag is not among the entities the guess emits again. The caller must
+// then emit the stretch itself: the solid's colour is not sent again.
+TEST_F(Emission, AStretchFromAWrongGuessIsEmittedAgain) {
+    auto run = [](TEmitThreads spread) {
+        TJGdata g;
+        AddLine(g, Att(0, 0, 2), 0, 0, 0, 1, 0);
+        AddLine(g, Att(0, 0, 10), 0, 0, 0, 2, 0);
+        auto& s = Add(g, ynSld2, g.EntSld2N, g.EntSld2, Att(0, 0, 10));
+        s.Color = 5;
+        s.x2 = 1;
+        AddCircle(g, Att(0, 0, 1), 0, 0, 1);
+        g.S_Init();
+        g.w_FlgCol = false;
+        g.w_Col = 10;
+        g.w_SlCol = 5;
+        g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0, spread);
+        return std::make_tuple(Queue(g), WriterState(g));
+    };
+    const auto one = run(TEmitThreads{1});
+    EXPECT_EQ(std::get<0>(one), (Lines{"lg0", "ly0", "lc2", "lt1", "0 0 1 0", "lc10", "0 0 2 0", "sl 0 0 1 0",
+                                       "lc1", "ci 0 0 1"}));
+    EXPECT_EQ(run(TEmitThreads{2, 1}), one);
 }
 
 }  // namespace

@@ -200,6 +200,53 @@ TEST(MemList, CutThenALongLineAtEveryPlace) {
     }
 }
 
+// A queue made in two lists and joined reads back, and saves, as the queue
+// made in one: at cuts on and off the 64-line marks, in and beyond the first
+// block, and with lines put after the join.
+TEST(MemList, AppendedListIsTheQueueMadeInOne) {
+    std::vector<std::u16string> text;
+    auto put = [](TMemList& list, std::size_t i) {
+        if (i % 97 == 5) {
+            list.Put(list.Stored(), u"cn\"$<ＭＳ ゴシック>");
+            return;
+        }
+        RecordText r;
+        r.Lit("ci ").Num(i * 0.37).SNum(-1.0 * i).SNum(1e300 / (i + 1));
+        list.Put(list.Stored(), r.Str());
+    };
+    const std::size_t n = 6000;  // some 270 KB: several blocks
+    TMemList whole;
+    for (std::size_t i = 0; i < n; ++i) put(whole, i);
+    for (std::size_t i = 0; i < n; ++i) text.push_back(whole[i]);
+    text.push_back(u"after");
+    for (std::size_t cut : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{65},
+                            std::size_t{1999}, std::size_t{4096}, n - 1, n}) {
+        TMemList head, tail;
+        for (std::size_t i = 0; i < cut; ++i) put(head, i);
+        head.reserve(n);  // a reserve that the join must not carry on
+        for (std::size_t i = cut; i < n; ++i) put(tail, i);
+        head.Append(std::move(tail));
+        EXPECT_EQ(tail.Stored(), 0u);
+        head.Put(n, u"after");
+        ASSERT_EQ(head.Stored(), n + 1) << cut;
+        EXPECT_EQ(head.size(), n + 1) << cut;
+        for (std::size_t i = 0; i <= n; ++i) ASSERT_EQ(head[i], text[i]) << "cut " << cut << " line " << i;
+        ASSERT_EQ(AllChunks(head, n + 1, true, 4096), platform::EncodeLines(text, n + 1, true)) << cut;
+        // The save's parts, which start at marks, give the same bytes.
+        const std::vector<std::size_t> parts = head.Parts(n + 1, 8192);
+        std::string joined;
+        for (std::size_t p = 0; p + 1 < parts.size(); ++p) {
+            TMemChunks part(head, parts[p], parts[p + 1], true, 1 << 20);
+            std::string chunk;
+            while (part.Next(chunk)) {
+            }
+            joined += chunk;
+        }
+        EXPECT_GT(parts.size(), 3u);
+        EXPECT_EQ(joined, platform::EncodeLines(text, n + 1, true)) << cut;
+    }
+}
+
 // ---- The saved bytes.
 
 std::string AllChunks(const TMemList& list, std::size_t n, bool utf8, std::size_t chunkBytes) {
