@@ -460,7 +460,7 @@ public:
     void Target(std::size_t k, int entry) {
         const std::size_t n = kept_[k];
         if (n == 0) return;
-        const TCutRec* c = &lists_.cuts[lists_.first[k]];
+        const TCutRec* c = lists_.cuts.data() + lists_.first[k];
         const TJwwEntNo e = targets_.Entity(k);
         const TShape s = targets_.Shape(k);
         if (e.yn == ynLine) return Line(static_cast<std::size_t>(e.no), c, n);
@@ -635,7 +635,7 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
     std::vector<std::size_t> kept(nt, 0);
     std::size_t pieces = 0;
     for (std::size_t k = 0; k < nt; ++k) {
-        kept[k] = Thin(targets, static_cast<int>(k), &lists.cuts[lists.first[k]], lists.first[k + 1] - lists.first[k]);
+        kept[k] = Thin(targets, static_cast<int>(k), lists.cuts.data() + lists.first[k], lists.first[k + 1] - lists.first[k]);
         pieces += kept[k];
     }
     // The lists as the block rule leaves them at their counts, with room

@@ -270,9 +270,29 @@ private:
             for (const Pt& e : plain::Ends(*f)) others.push_back(e);
         std::vector<TMet> met;
         std::vector<bool> shallow(xs.size(), false);
+        // A place from which the two stay within the tolerance of each other
+        // all the way to a joint (an end of one within the tolerance of the
+        // other) is that joint met again: no cut of its own is asked for, and
+        // pieces may cross there. Two lines at an angle of 6e-9 radians, one
+        // ending within the tolerance of the other 1 away: their crossing
+        // moves by some 2e-7 when the pieces' ends are written, and a cut
+        // there would be cut again on every run.
+        auto nearEachOther = [&](const Pt& p) { return plain::DistTo(a, p) <= tol && plain::DistTo(b, p) <= tol; };
+        auto onJointStretch = [&](const Pt& p) {
+            for (const Figure* f : {&a, &b})
+                for (const Pt& e : plain::Ends(*f)) {
+                    if (!nearEachOther(e)) continue;
+                    bool along = true;
+                    for (int k = 0; k <= 16 && along; ++k) along = nearEachOther(p + (k / 16.0) * (e - p));
+                    if (along) return true;
+                }
+            return false;
+        };
+        for (std::size_t p = 0; p < xs.size(); ++p) shallow[p] = onJointStretch(xs[p].p);
+        const std::vector<bool> atJoint = shallow;
         auto slack = [&](const plain::Crossing& x) { return 3 * tol + 1e-14 * m / std::max(x.sine, 1e-300); };
         for (std::size_t p = 0; p < xs.size(); ++p)
-            for (std::size_t q = 0; q < others.size(); ++q) {
+            for (std::size_t q = 0; q < others.size() && !atJoint[p]; ++q) {
                 const Pt mid = 0.5 * (xs[p].p + others[q]);
                 if (q == p || plain::DistTo(a, mid) > 3 * tol || plain::DistTo(b, mid) > 3 * tol) continue;
                 shallow[p] = true;
@@ -300,7 +320,7 @@ private:
                     const bool atEnd = std::any_of(ea.begin(), ea.end(), near) || std::any_of(eb.begin(), eb.end(), near);
                     const bool touch = std::any_of(met.begin(), met.begin() + static_cast<std::ptrdiff_t>(zones),
                                                    [&](const TMet& z) { return plain::Dist(z.p, x.p) <= z.reach; });
-                    if (!atEnd && !touch)
+                    if (!atEnd && !touch && !onJointStretch(x.p))
                         Fault(Where(i) + ": a piece crosses a piece of entry " + std::to_string(j) + " inside both at " + Text(x.p));
                 }
             }
@@ -358,18 +378,8 @@ void ExpectProperties(const TArcDrawing& d, const TCutTuning& tuning = {}) {
     for (const std::string& f : check.Faults()) ADD_FAILURE() << f;
 }
 
-// Where this check and the cutting disagree on purpose. In this drawing two
-// lines cross at an angle of 6e-9 radians, about 1 from where one of them ends
-// 6.7e-9 from the other: they stay within the tolerance of each other from
-// the crossing to that joint, which the cutting takes as the joint met again
-// (the other line is cut at the end's foot, this one nowhere), while this
-// check's touch zones, reaching three tolerances, ask for a cut between the
-// crossing and the far end of the other line.
-bool JointStretchAgreedOtherwise(const std::string& drawing) { return drawing == "tricky lines and curves 28"; }
-
 TEST(ArcProperties, HoldOnEveryDrawing) {
     for (const TArcDrawing& d : ArcDrawings(kDrawings)) {
-        if (JointStretchAgreedOtherwise(d.name)) continue;
         SCOPED_TRACE(d.name);
         ExpectProperties(d);
         ExpectProperties(d, kFineIndex);
