@@ -429,14 +429,11 @@ bool LinesFarApart(double ax1, double ay1, double ax2, double ay2, double bx1, d
 }
 
 void Meet(const TShape& a, const TShape& b, TMeeting& out) {
-    out.nA = out.nB = out.nMarks = 0;
+    out.nA = out.nB = 0;
     const double tol = Tolerance(a, b);
     if (FarApart(a, b, tol)) return;
     TArcPoint endsA[2], endsB[2];
     const int na = EndsOf(a, endsA), nb = EndsOf(b, endsB);
-    auto mark = [&](const TArcPoint& p) {
-        if (out.nMarks < TMeeting::kMax) out.marks[out.nMarks++] = p;
-    };
     // Ends first: the ends that lie on the other target, and the cuts they
     // make on it.
     TArcPoint joined[4];
@@ -450,7 +447,6 @@ void Meet(const TShape& a, const TShape& b, TMeeting& out) {
             joined[nj++] = from[k];
             if (NearAny(f.foot, otherEnds, no, tol)) continue;
             cuts[nc++] = TArcCut{f.t, f.foot, tol};
-            mark(from[k]);
         }
     };
     ends(endsA, na, b, endsB, nb, out.onB, out.nB);
@@ -461,10 +457,8 @@ void Meet(const TShape& a, const TShape& b, TMeeting& out) {
     for (int k = 0; k < places.n; ++k) {
         const TPlace& p = places.at[k];
         if (NearAny(p.pa, joined, nj, tol) || AtAJoint(a, b, p.pb, joined, nj, tol)) continue;
-        bool cut = false;
-        if (!NearAny(p.pa, endsA, na, tol)) out.onA[out.nA++] = TArcCut{p.ta, p.pa, tol}, cut = true;
-        if (!NearAny(p.pb, endsB, nb, tol)) out.onB[out.nB++] = TArcCut{p.tb, p.pb, tol}, cut = true;
-        if (cut) mark(p.pa);
+        if (!NearAny(p.pa, endsA, na, tol)) out.onA[out.nA++] = TArcCut{p.ta, p.pa, tol};
+        if (!NearAny(p.pb, endsB, nb, tol)) out.onB[out.nB++] = TArcCut{p.tb, p.pb, tol};
     }
 }
 

@@ -27,9 +27,6 @@ struct TMeeting {
     TArcCut onA[kMax];
     TArcCut onB[kMax];
     int nA = 0, nB = 0;
-    // Where the pair meets, once per place, for pictures.
-    TArcPoint marks[kMax];
-    int nMarks = 0;
 
     // The meeting cuts at least one of the two: it counts as a crossing.
     bool Counts() const { return nA + nB > 0; }
