@@ -82,6 +82,18 @@ inline double ReduceAngle(double x) {
     return r >= kTwoPi ? 0.0 : r;
 }
 
+// A circle as the arc its pieces are written as: he 1, ka 0, no angles yet.
+inline TJwwEntArc CircleAsArc(const TJwwEntCircle& c) {
+    TJwwEntArc a;
+    a.att = c.att;
+    a.cx = c.cx;
+    a.cy = c.cy;
+    a.cr = c.cr;
+    a.he = 1;
+    a.ka = 0;
+    return a;
+}
+
 // The point at parameter s (see above).
 TArcPoint PointAt(const TShape& s, double t);
 // The curve's own angle (radians, unreduced) of a point near it: the angle t

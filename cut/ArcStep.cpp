@@ -464,7 +464,7 @@ public:
         const TJwwEntNo e = targets_.Entity(k);
         const TShape s = targets_.Shape(k);
         if (e.yn == ynLine) return Line(static_cast<std::size_t>(e.no), c, n);
-        if (e.yn == ynCircle) return Closed(s, CircleAsArc(static_cast<std::size_t>(e.no)), c, n, entry, -1);
+        if (e.yn == ynCircle) return Closed(s, CircleAsArc(jg_.EntCirc[static_cast<std::size_t>(e.no)]), c, n, entry, -1);
         if (s.closed) return Closed(s, jg_.EntArc[static_cast<std::size_t>(e.no)], c, n, -1, e.no);
         OpenArc(s, static_cast<std::size_t>(e.no), c, n);
     }
@@ -488,19 +488,6 @@ private:
             GrowByBlock(jg_.EntLine, jg_.EntLineN);
             jg_.EntLine[static_cast<std::size_t>(jg_.EntLineN) - 1] = piece;
         }
-    }
-
-    // A circle as the arc its pieces are made of.
-    TJwwEntArc CircleAsArc(std::size_t i) const {
-        const TJwwEntCircle& ci = jg_.EntCirc[i];
-        TJwwEntArc a;
-        a.att = ci.att;
-        a.cx = ci.cx;
-        a.cy = ci.cy;
-        a.cr = ci.cr;
-        a.he = 1;
-        a.ka = 0;
-        return a;
     }
 
     int AddArc(const TJwwEntArc& a) {

@@ -37,18 +37,6 @@ double Reduce360(double a) {
     return r >= 360 ? 0 : r;
 }
 
-// A circle as the arc its pieces are made of (he 1, ka 0).
-TJwwEntArc CircleAsArc(const TJwwEntCircle& c) {
-    TJwwEntArc a;
-    a.att = c.att;
-    a.cx = c.cx;
-    a.cy = c.cy;
-    a.cr = c.cr;
-    a.he = 1;
-    a.ka = 0;
-    return a;
-}
-
 TArcPiece PieceOf(const TJGdata& jg, const TJwwEntNo& en) {
     TArcPiece p;
     p.yn = en.yn;
