@@ -120,6 +120,26 @@ public:
     int Target(int i) const { return owner_[static_cast<std::size_t>(i)] >> 1; }
     const TSeg& LineOf(int i) const { return line_[static_cast<std::size_t>(i)]; }
 
+    // Calls f(i) for each item i of target k.
+    template <class F>
+    void ForItemsOf(int k, F f) const {
+        for (int p = first_[static_cast<std::size_t>(k)]; p < first_[static_cast<std::size_t>(k) + 1]; ++p)
+            f(at_[static_cast<std::size_t>(p)]);
+    }
+
+    // The targets in the order of their first items: neighbours in the
+    // drawing come close together.
+    std::vector<int> TargetsInPlace() const {
+        std::vector<int> order;
+        std::vector<char> seen(first_.size() - 1, 0);
+        for (const int o : owner_) {
+            const std::size_t k = static_cast<std::size_t>(o >> 1);
+            if (!seen[k]) order.push_back(static_cast<int>(k));
+            seen[k] = 1;
+        }
+        return order;
+    }
+
     // Items i of target a and j of target b are the first pair of the two
     // targets' items whose boxes meet, so each pair of targets is met once.
     bool FirstMeeting(int i, int j, int a, int b) const {
@@ -250,23 +270,6 @@ struct TCutLists {
             if (added[k + 1] > 0) SortTarget(k);
     }
 
-    // Target k's cuts within tol of point p, whose parameter is t, are
-    // looked for among those whose parameters lie within w of t.
-    // Only the first `count` of the group are looked at.
-    bool HasNear(std::size_t k, std::size_t count, double t, const TArcPoint& p, double tol, double w,
-                 bool closed) const {
-        const TCutRec* b = cuts.data() + first[k];
-        const TCutRec* e = b + count;
-        auto scan = [&](double lo, double hi) {
-            const TCutRec* c = std::lower_bound(b, e, lo, [](const TCutRec& r, double v) { return r.t < v; });
-            for (; c != e && c->t <= hi; ++c)
-                if (Dist(c->p, p) <= tol) return true;
-            return false;
-        };
-        if (scan(t - w, t + w)) return true;
-        return closed && ((t - w < 0 && scan(t - w + kTwoPi, kTwoPi)) || (t + w > kTwoPi && scan(0, t + w - kTwoPi)));
-    }
-
 private:
     void SortTarget(std::size_t k) {
         std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
@@ -349,18 +352,218 @@ std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, c
     return kept;
 }
 
-// Every cut point of every target, found on all cores, grouped by target and
-// sorted along it.
-//
-// Then every cut point is a place of every target within the tolerance of
-// it: one that passes there without being cut there gets a cut at the
-// point's foot. Otherwise a piece's end written there would lie on that
-// target, and a second run would cut it (three figures meeting within the
-// tolerance, such as a line crossing another where that one touches a
-// circle, or a fan of lines at shallow angles). New points are themselves
-// such places; the rounds stop when none is added, or after kCloseRounds.
+// ---- Closure. Every point a target keeps (a piece's end to be) is a place
+// of every other target within the tolerance of it: one that passes there
+// without being cut there gets a cut at the point's foot. Otherwise a
+// piece's end written there would lie on that target, and a second run would
+// cut it (three figures meeting within the tolerance, such as a line
+// crossing another where that one touches a circle, or a fan of lines at
+// shallow angles). New points are themselves such places; the rounds stop
+// when none is added, or after kCloseRounds.
 constexpr int kCloseRounds = 8;
 
+// A lower bound of the distance from p to target s. Its rounding is far
+// below half a tolerance, so a bound above 1.5 tolerances means that
+// Nearest finds the target farther than the tolerance too.
+double DistanceAtLeast(const TShape& s, const TArcPoint& p) {
+    if (s.IsLine()) {
+        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+        const double length = math::Hypot(dx, dy);
+        if (length == 0) return Dist(p, TArcPoint{s.x1, s.y1});
+        return std::fabs(dx * (p.y - s.y1) - dy * (p.x - s.x1)) / length;
+    }
+    // Every point of the curve lies between its two axes' circles.
+    const double d = Dist(p, TArcPoint{s.cx, s.cy});
+    const double he = std::fabs(s.he);
+    return std::max(std::max(d - s.r * std::max(1.0, he), s.r * std::min(1.0, he) - d), 0.0);
+}
+
+bool FarFrom(const TShape& s, const TArcPoint& p, double tol) { return DistanceAtLeast(s, p) > 1.5 * tol; }
+
+// The points each target keeps after thinning, grouped by target and sorted
+// along it as in TCutLists.
+struct TKeptPoints {
+    std::vector<TCutRec> cuts;
+    std::vector<std::size_t> first;
+
+    // Target k keeps a point within tol of point p, whose parameter is t;
+    // it is looked for among those whose parameters lie within w of t.
+    bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
+        const TCutRec* b = cuts.data() + first[k];
+        const TCutRec* e = cuts.data() + first[k + 1];
+        auto scan = [&](double lo, double hi) {
+            const TCutRec* c = std::lower_bound(b, e, lo, [](const TCutRec& r, double v) { return r.t < v; });
+            for (; c != e && c->t <= hi; ++c)
+                if (Dist(c->p, p) <= tol) return true;
+            return false;
+        };
+        if (scan(t - w, t + w)) return true;
+        return closed && ((t - w < 0 && scan(t - w + kTwoPi, kTwoPi)) || (t + w > kTwoPi && scan(0, t + w - kTwoPi)));
+    }
+};
+
+// The rounds of closure over the cut lists. A round looks only where the
+// last one changed something: the kept points of a target that got a cut
+// (against every target near them), and the kept points of other targets
+// near such a target (against it). Where neither changed, the last round's
+// answer, nothing, stands.
+class TClosure {
+public:
+    TClosure(const TArcTargets& targets, const TItems& items, const TItemIndex& index, unsigned workers)
+        : targets_(targets), items_(items), index_(index), workers_(workers), m_(targets.Count()) {
+        for (std::size_t k = 0; k < m_.size(); ++k) m_[k] = targets.Shape(k).m;
+    }
+
+    void Close(TCutLists& lists) {
+        const std::size_t nt = targets_.Count();
+        std::vector<char> changed(nt, 1);
+        const std::vector<int> order = items_.TargetsInPlace();
+        for (int round = 0; round < kCloseRounds; ++round) {
+            Rethin(lists, changed);
+            std::vector<std::vector<TCutRec>> found(workers_);
+            LookAtChanged(order, changed, found);
+            if (round > 0) LookNearChanged(changed, found);
+            std::vector<TCutRec> added;
+            for (const std::vector<TCutRec>& f : found) added.insert(added.end(), f.begin(), f.end());
+            if (added.empty()) break;
+            // The same points in one order, whichever worker found which.
+            std::sort(added.begin(), added.end(), [](const TCutRec& x, const TCutRec& y) {
+                if (x.target != y.target) return x.target < y.target;
+                if (x.t != y.t) return x.t < y.t;
+                return x.partner < y.partner;
+            });
+            changed.assign(nt, 0);
+            for (const TCutRec& c : added) changed[static_cast<std::size_t>(c.target)] = 1;
+            lists.Add(added);
+        }
+    }
+
+private:
+    // The kept points of the changed targets made anew from the lists; the
+    // others' stay as they were.
+    void Rethin(const TCutLists& lists, const std::vector<char>& changed) {
+        const std::size_t nt = targets_.Count();
+        TKeptPoints next;
+        next.first.assign(nt + 1, 0);
+        next.cuts.reserve(kept_.cuts.empty() ? lists.cuts.size() : kept_.cuts.size() + lists.cuts.size() / 8);
+        for (std::size_t k = 0; k < nt; ++k) {
+            const std::size_t at = next.cuts.size();
+            if (changed[k]) {
+                next.cuts.insert(next.cuts.end(), lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
+                                 lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
+                next.cuts.resize(at + Thin(targets_, static_cast<int>(k), next.cuts.data() + at, next.cuts.size() - at));
+            } else {
+                next.cuts.insert(next.cuts.end(), kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[k]),
+                                 kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[k + 1]));
+            }
+            next.first[k + 1] = next.cuts.size();
+        }
+        kept_ = std::move(next);
+    }
+
+    // Target k's shape, from item j of it: a line's from the item, which
+    // lies beside the walk's other reads.
+    TShape ShapeOfItem(int j, int k) const {
+        return targets_.IsLine(static_cast<std::size_t>(k)) ? SegShape(items_.LineOf(j))
+                                                             : targets_.Shape(static_cast<std::size_t>(k));
+    }
+
+    // The cut that kept point c asks of target k (shape s), if any: when k
+    // passes within the tolerance of c, away from its ends, with no kept
+    // point within the tolerance of the foot.
+    void Ask(const TCutRec& c, int k, const TShape& s, std::vector<TCutRec>& out) const {
+        const std::size_t uk = static_cast<std::size_t>(k);
+        const double tol = Tolerance(std::max(m_[static_cast<std::size_t>(c.target)], s.m));
+        const TNearest f = Nearest(s, c.p);
+        if (f.dist > tol) return;
+        TArcPoint ends[2];
+        const int ne = EndsOf(s, ends);
+        if (ne == 2 && (Dist(f.foot, ends[0]) <= tol || Dist(f.foot, ends[1]) <= tol)) return;
+        // Parameters further apart than this put points further apart than
+        // the tolerance.
+        const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
+        if (kept_.HasNear(uk, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
+        out.push_back(TCutRec{k, c.target, f.t, f.foot, tol});
+    }
+
+    // The kept points of the changed targets, in the order of the targets'
+    // places so that neighbouring walks read neighbouring memory, against
+    // every target whose box meets theirs.
+    void LookAtChanged(const std::vector<int>& order, const std::vector<char>& changed,
+                       std::vector<std::vector<TCutRec>>& found) {
+        std::vector<std::size_t> look;
+        for (const int k : order)
+            if (changed[static_cast<std::size_t>(k)])
+                for (std::size_t i = kept_.first[static_cast<std::size_t>(k)]; i < kept_.first[static_cast<std::size_t>(k) + 1]; ++i)
+                    look.push_back(i);
+        const int n = items_.Size();
+        std::vector<TPairWalk> walks(workers_);
+        const std::size_t block = kBlock;
+        const int blocks = static_cast<int>((look.size() + block - 1) / block);
+        RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
+            std::vector<std::pair<int, int>> near;  // target, item
+            const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
+            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
+                const TCutRec& c = kept_.cuts[look[i]];
+                const double m = m_[static_cast<std::size_t>(c.target)];
+                near.clear();
+                walks[worker].ForEach(index_, DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), -1, n, TPairs::kLater,
+                                      [&](int j) {
+                                          const int k = items_.Target(j);
+                                          if (k == c.target) return true;
+                                          const TShape s = ShapeOfItem(j, k);
+                                          if (!FarFrom(s, c.p, Tolerance(std::max(m, s.m)))) near.emplace_back(k, j);
+                                          return true;
+                                      });
+                std::sort(near.begin(), near.end());
+                for (std::size_t q = 0; q < near.size(); ++q)
+                    if (q == 0 || near[q].first != near[q - 1].first)
+                        Ask(c, near[q].first, ShapeOfItem(near[q].second, near[q].first), found[worker]);
+            }
+        });
+    }
+
+    // The kept points of unchanged targets whose boxes meet a changed
+    // target's, against that target.
+    void LookNearChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) {
+        const int n = items_.Size();
+        std::vector<std::uint64_t> pairs;  // unchanged target << 32 | changed target
+        TPairWalk walk;
+        for (std::size_t k = 0; k < changed.size(); ++k) {
+            if (!changed[k]) continue;
+            items_.ForItemsOf(static_cast<int>(k), [&](int p) {
+                walk.ForEach(index_, items_.Boxes()[static_cast<std::size_t>(p)], -1, n, TPairs::kLater, [&](int j) {
+                    const std::size_t t = static_cast<std::size_t>(items_.Target(j));
+                    if (!changed[t]) pairs.push_back(static_cast<std::uint64_t>(t) << 32 | k);
+                    return true;
+                });
+            });
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        const std::size_t block = kBlock;
+        const int blocks = static_cast<int>((pairs.size() + block - 1) / block);
+        RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
+            const std::size_t last = std::min(pairs.size(), (static_cast<std::size_t>(b) + 1) * block);
+            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
+                const std::size_t t = static_cast<std::size_t>(pairs[i] >> 32);
+                const int k = static_cast<int>(pairs[i] & 0xffffffffu);
+                const TShape s = targets_.Shape(static_cast<std::size_t>(k));
+                for (std::size_t q = kept_.first[t]; q < kept_.first[t + 1]; ++q) Ask(kept_.cuts[q], k, s, found[worker]);
+            }
+        });
+    }
+
+    const TArcTargets& targets_;
+    const TItems& items_;
+    const TItemIndex& index_;
+    const unsigned workers_;
+    std::vector<double> m_;  // each target's largest coordinate or radius
+    TKeptPoints kept_;
+};
+
+// Every cut point of every target, found on all cores, grouped by target and
+// sorted along it, and closed over (TClosure).
 TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoopStatus& progress, TStage stage) {
     const unsigned workers = CoreWorkers(options.tuning.workers);
     std::vector<TCutSink> sinks(workers);
@@ -372,66 +575,7 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
     index.Lay(-1, n, options.tuning);
     MeetAll(targets, items, index, progress, stage, sinks);
     TCutLists lists(sinks, targets.Count());
-
-    // Each round looks at the points that thinning keeps (the pieces' ends
-    // to be), and at the kept points of the targets near them.
-    std::vector<TCutRec> pending;
-    std::vector<TPairWalk> walks(workers);
-    for (int round = 0; round < kCloseRounds; ++round) {
-        TCutLists kept = lists;
-        std::vector<std::size_t> keptN(targets.Count());
-        std::vector<TCutRec> look;
-        for (std::size_t k = 0; k < targets.Count(); ++k) {
-            TCutRec* c = kept.cuts.data() + kept.first[k];
-            keptN[k] = Thin(targets, static_cast<int>(k), c, kept.first[k + 1] - kept.first[k]);
-            look.insert(look.end(), c, c + keptN[k]);
-        }
-        std::vector<std::vector<TCutRec>> found(workers);
-        const std::size_t block = kBlock;
-        const int blocks = static_cast<int>((look.size() + block - 1) / block);
-        RunOnCores(blocks, workers, [&](unsigned worker, int b, bool) {
-            std::vector<int> near;
-            const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
-            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
-                const TCutRec& c = look[i];
-                const TShape a = targets.Shape(static_cast<std::size_t>(c.target));
-                const TSeg box = DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, a.m);
-                near.clear();
-                walks[worker].ForEach(index, box, -1, n, TPairs::kLater, [&](int j) {
-                    const int k = items.Target(j);
-                    if (k != c.target && std::find(near.begin(), near.end(), k) == near.end()) near.push_back(k);
-                    return true;
-                });
-                std::sort(near.begin(), near.end());
-                for (const int k : near) {
-                    const std::size_t uk = static_cast<std::size_t>(k);
-                    const TShape s = targets.Shape(uk);
-                    const double tol = Tolerance(a, s);
-                    const TNearest f = Nearest(s, c.p);
-                    if (f.dist > tol) continue;
-                    TArcPoint ends[2];
-                    const int ne = EndsOf(s, ends);
-                    if (ne == 2 && (Dist(f.foot, ends[0]) <= tol || Dist(f.foot, ends[1]) <= tol)) continue;
-                    // Parameters further apart than this put points
-                    // further apart than the tolerance.
-                    const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
-                    if (kept.HasNear(uk, keptN[uk], f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) continue;
-                    found[worker].push_back(TCutRec{k, c.target, f.t, f.foot, tol});
-                }
-            }
-        });
-        std::vector<TCutRec> added;
-        for (const std::vector<TCutRec>& f : found) added.insert(added.end(), f.begin(), f.end());
-        pending.swap(added);
-        // The same points in one order, whichever worker found which.
-        std::sort(pending.begin(), pending.end(), [](const TCutRec& x, const TCutRec& y) {
-            if (x.target != y.target) return x.target < y.target;
-            if (x.t != y.t) return x.t < y.t;
-            return x.partner < y.partner;
-        });
-        if (pending.empty()) break;
-        lists.Add(pending);
-    }
+    TClosure(targets, items, index, workers).Close(lists);
     return lists;
 }
 
