@@ -421,8 +421,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::vector<TInput> inputs, curveInputs;
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    const bool quick = argc == 2 && std::strcmp(argv[1], "--quick") == 0;
     const bool single = argc == 3 && std::strcmp(argv[1], "--input") == 0;
+    // Anything else would start the whole table, which takes many minutes.
+    if (argc > 1 && !quick && !single) {
+        std::fprintf(stderr, "usage: bench_cutting [--quick | --input NAME | --list | --write NAME FILE]\n");
+        return 2;
+    }
     if (single) {
         const std::optional<TInput> in = FindCuttingInput("bench_cutting", argv[2]);
         if (!in) return 2;

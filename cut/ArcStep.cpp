@@ -5,9 +5,12 @@
 // keeps no memories; the order of the cut points is fixed by their
 // parameters and partners, so no result depends on the threads.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 #include "ArcCutting.h"
@@ -39,9 +42,19 @@ TSeg DiagonalOf(double x0, double y0, double x1, double y1, double m) {
     return TSeg{std::min(x0, x1) - e, std::min(y0, y1) - e, std::max(x0, x1) + e, std::max(y0, y1) + e};
 }
 
-void AddBoxes(const TShape& s, std::vector<TSeg>& out) {
+// Adds the boxes of a target: a line's, or one for each run of a curve
+// between the angles where x or y turns back. With more `pieces`, a line
+// is cut into that many and each run into its share of them (at least
+// one): a run's x and y only rise or fall, so the box of its two end
+// points holds it.
+void AddBoxes(const TShape& s, std::vector<TSeg>& out, int pieces = 1) {
     if (s.IsLine()) {
-        out.push_back(DiagonalOf(s.x1, s.y1, s.x2, s.y2, s.m));
+        TArcPoint prev{s.x1, s.y1};
+        for (int k = 1; k <= pieces; ++k) {
+            const TArcPoint p = k == pieces ? TArcPoint{s.x2, s.y2} : PointAt(s, static_cast<double>(k) / pieces);
+            out.push_back(DiagonalOf(prev.x, prev.y, p.x, p.y, s.m));
+            prev = p;
+        }
         return;
     }
     // The curve's own angles where dx/dt or dy/dt is zero, as parameters.
@@ -60,9 +73,13 @@ void AddBoxes(const TShape& s, std::vector<TSeg>& out) {
     at[n++] = s.sweep;
     TArcPoint prev = PointAt(s, at[0]);
     for (int k = 1; k < n; ++k) {
-        const TArcPoint p = PointAt(s, at[k]);
-        out.push_back(DiagonalOf(prev.x, prev.y, p.x, p.y, s.m));
-        prev = p;
+        const double span = at[k] - at[k - 1];
+        const int sub = pieces == 1 ? 1 : std::max(1, static_cast<int>(std::ceil(pieces * span / s.sweep)));
+        for (int q = 1; q <= sub; ++q) {
+            const TArcPoint p = PointAt(s, q == sub ? at[k] : at[k - 1] + span * q / sub);
+            out.push_back(DiagonalOf(prev.x, prev.y, p.x, p.y, s.m));
+            prev = p;
+        }
     }
 }
 
@@ -270,6 +287,20 @@ struct TCutLists {
             if (added[k + 1] > 0) SortTarget(k);
     }
 
+    // Keeps of each group its first keep[k] records only, in memory of
+    // their size.
+    void KeepFirst(const std::vector<std::size_t>& keep) {
+        std::vector<TCutRec> kept;
+        kept.reserve(std::accumulate(keep.begin(), keep.end(), std::size_t{0}));
+        for (std::size_t k = 0; k + 1 < first.size(); ++k) {
+            const auto from = cuts.begin() + static_cast<std::ptrdiff_t>(first[k]);
+            first[k] = kept.size();
+            kept.insert(kept.end(), from, from + static_cast<std::ptrdiff_t>(keep[k]));
+        }
+        first.back() = kept.size();
+        cuts.swap(kept);
+    }
+
 private:
     void SortTarget(std::size_t k) {
         std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
@@ -402,26 +433,64 @@ struct TKeptPoints {
     }
 };
 
+// The closure's index: each target's boxes (AddBoxes) cut finer the more
+// points it keeps, about one box for two of them, so that a point's walk
+// meets what passes near it rather than every long slanting line or large
+// arc whose box holds it.
+class TChunks {
+public:
+    static constexpr std::size_t kMaxPieces = 1 << 12;
+
+    TChunks(const TArcTargets& t, const TKeptPoints& kept) : first_(t.Count() + 1, 0) {
+        for (std::size_t k = 0; k < t.Count(); ++k) {
+            const TShape s = t.Shape(k);
+            const std::size_t keeps = kept.first[k + 1] - kept.first[k];
+            AddBoxes(s, boxes_, static_cast<int>(std::clamp<std::size_t>(keeps / 2, 1, kMaxPieces)));
+            owner_.resize(boxes_.size(), static_cast<int>(k));
+            first_[k + 1] = boxes_.size();
+        }
+    }
+
+    const std::vector<TSeg>& Boxes() const { return boxes_; }
+    int Size() const { return static_cast<int>(boxes_.size()); }
+    int Target(int j) const { return owner_[static_cast<std::size_t>(j)]; }
+    std::size_t First(std::size_t k) const { return first_[k]; }
+
+private:
+    std::vector<TSeg> boxes_;
+    std::vector<int> owner_;
+    std::vector<std::size_t> first_;
+};
+
 // The rounds of closure over the cut lists. A round looks only where the
-// last one changed something: the kept points of a target that got a cut
-// (against every target near them), and the kept points of other targets
-// near such a target (against it). Where neither changed, the last round's
-// answer, nothing, stands.
+// last one changed what a target keeps: at the kept points of such a
+// target (against every target near them), and at the kept points of
+// other targets near it (against it). Where neither changed, the answer is
+// the last round's: nothing, or cuts that the lists already hold and that
+// thinning drops (the same cut twice is thinned as once, so adding it again
+// would change no piece, count or mark).
 class TClosure {
 public:
-    TClosure(const TArcTargets& targets, const TItems& items, const TItemIndex& index, unsigned workers)
-        : targets_(targets), items_(items), index_(index), workers_(workers), m_(targets.Count()) {
+    // `order`: the targets, neighbours in the drawing close together.
+    TClosure(const TArcTargets& targets, std::vector<int> order, const TCutTuning& tuning, unsigned workers)
+        : targets_(targets), order_(std::move(order)), tuning_(tuning), workers_(workers), m_(targets.Count()) {
         for (std::size_t k = 0; k < m_.size(); ++k) m_[k] = targets.Shape(k).m;
     }
 
     void Close(TCutLists& lists) {
         const std::size_t nt = targets_.Count();
-        std::vector<char> changed(nt, 1);
-        const std::vector<int> order = items_.TargetsInPlace();
+        std::vector<char> grown(nt, 1);
         for (int round = 0; round < kCloseRounds; ++round) {
-            Rethin(lists, changed);
+            const std::vector<char> changed = Rethin(lists, grown);
+            if (round == 0) {
+                chunks_ = std::make_unique<TChunks>(targets_, kept_);
+                index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
+                index_->Lay(-1, chunks_->Size(), tuning_);
+            } else if (std::find(changed.begin(), changed.end(), 1) == changed.end()) {
+                break;
+            }
             std::vector<std::vector<TCutRec>> found(workers_);
-            LookAtChanged(order, changed, found);
+            LookAtChanged(changed, found);
             if (round > 0) LookNearChanged(changed, found);
             std::vector<TCutRec> added;
             for (const std::vector<TCutRec>& f : found) added.insert(added.end(), f.begin(), f.end());
@@ -432,26 +501,29 @@ public:
                 if (x.t != y.t) return x.t < y.t;
                 return x.partner < y.partner;
             });
-            changed.assign(nt, 0);
-            for (const TCutRec& c : added) changed[static_cast<std::size_t>(c.target)] = 1;
+            grown.assign(nt, 0);
+            for (const TCutRec& c : added) grown[static_cast<std::size_t>(c.target)] = 1;
             lists.Add(added);
         }
     }
 
 private:
-    // The kept points of the changed targets made anew from the lists; the
-    // others' stay as they were.
-    void Rethin(const TCutLists& lists, const std::vector<char>& changed) {
+    // The kept points of the targets whose lists grew made anew; the
+    // others' stay as they were. Returns which targets' kept points changed.
+    std::vector<char> Rethin(const TCutLists& lists, const std::vector<char>& grown) {
         const std::size_t nt = targets_.Count();
+        const bool first = kept_.first.empty();
+        std::vector<char> changed(nt, 0);
         TKeptPoints next;
         next.first.assign(nt + 1, 0);
-        next.cuts.reserve(kept_.cuts.empty() ? lists.cuts.size() : kept_.cuts.size() + lists.cuts.size() / 8);
+        next.cuts.reserve(first ? lists.cuts.size() : kept_.cuts.size() + lists.cuts.size() / 8);
         for (std::size_t k = 0; k < nt; ++k) {
             const std::size_t at = next.cuts.size();
-            if (changed[k]) {
+            if (grown[k]) {
                 next.cuts.insert(next.cuts.end(), lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
                                  lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
                 next.cuts.resize(at + Thin(targets_, static_cast<int>(k), next.cuts.data() + at, next.cuts.size() - at));
+                changed[k] = first || !SameKept(next.cuts.data() + at, next.cuts.size() - at, k);
             } else {
                 next.cuts.insert(next.cuts.end(), kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[k]),
                                  kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[k + 1]));
@@ -459,13 +531,18 @@ private:
             next.first[k + 1] = next.cuts.size();
         }
         kept_ = std::move(next);
+        return changed;
     }
 
-    // Target k's shape, from item j of it: a line's from the item, which
-    // lies beside the walk's other reads.
-    TShape ShapeOfItem(int j, int k) const {
-        return targets_.IsLine(static_cast<std::size_t>(k)) ? SegShape(items_.LineOf(j))
-                                                             : targets_.Shape(static_cast<std::size_t>(k));
+    // Target k's kept points were these n before.
+    bool SameKept(const TCutRec* c, std::size_t n, std::size_t k) const {
+        if (kept_.first[k + 1] - kept_.first[k] != n) return false;
+        const TCutRec* old = kept_.cuts.data() + kept_.first[k];
+        for (std::size_t i = 0; i < n; ++i)
+            if (c[i].t != old[i].t || c[i].partner != old[i].partner || c[i].p.x != old[i].p.x ||
+                c[i].p.y != old[i].p.y || c[i].tol != old[i].tol)
+                return false;
+        return true;
     }
 
     // The cut that kept point c asks of target k (shape s), if any: when k
@@ -486,102 +563,141 @@ private:
         out.push_back(TCutRec{k, c.target, f.t, f.foot, tol});
     }
 
-    // The kept points of the changed targets, in the order of the targets'
-    // places so that neighbouring walks read neighbouring memory, against
-    // every target whose box meets theirs.
-    void LookAtChanged(const std::vector<int>& order, const std::vector<char>& changed,
-                       std::vector<std::vector<TCutRec>>& found) {
+    // The kept points of the targets for which `pick` is true, in the order
+    // of the targets' places so that neighbouring walks read neighbouring
+    // memory.
+    std::vector<std::size_t> Look(const std::vector<char>& changed, char pick) const {
         std::vector<std::size_t> look;
-        for (const int k : order)
-            if (changed[static_cast<std::size_t>(k)])
-                for (std::size_t i = kept_.first[static_cast<std::size_t>(k)]; i < kept_.first[static_cast<std::size_t>(k) + 1]; ++i)
-                    look.push_back(i);
-        const int n = items_.Size();
+        for (const int k : order_) {
+            const std::size_t uk = static_cast<std::size_t>(k);
+            if (changed[uk] == pick)
+                for (std::size_t i = kept_.first[uk]; i < kept_.first[uk + 1]; ++i) look.push_back(i);
+        }
+        return look;
+    }
+
+    // Asks every target near each point of `look` (positions in kept_) for
+    // the cut it needs, on all cores; near(walk, box, f) calls f(j) for the
+    // chunks j whose boxes may meet `box` (more do no harm: FarFrom and
+    // Nearest turn them away).
+    template <class Near>
+    void LookAt(const std::vector<std::size_t>& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
         std::vector<TPairWalk> walks(workers_);
         const std::size_t block = kBlock;
         const int blocks = static_cast<int>((look.size() + block - 1) / block);
         RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
-            std::vector<std::pair<int, int>> near;  // target, item
+            std::vector<int> asked;
             const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
             for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
                 const TCutRec& c = kept_.cuts[look[i]];
                 const double m = m_[static_cast<std::size_t>(c.target)];
-                near.clear();
-                walks[worker].ForEach(index_, DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), -1, n, TPairs::kLater,
-                                      [&](int j) {
-                                          const int k = items_.Target(j);
-                                          if (k == c.target) return true;
-                                          const TShape s = ShapeOfItem(j, k);
-                                          if (!FarFrom(s, c.p, Tolerance(std::max(m, s.m)))) near.emplace_back(k, j);
-                                          return true;
-                                      });
-                std::sort(near.begin(), near.end());
-                for (std::size_t q = 0; q < near.size(); ++q)
-                    if (q == 0 || near[q].first != near[q - 1].first)
-                        Ask(c, near[q].first, ShapeOfItem(near[q].second, near[q].first), found[worker]);
+                asked.clear();
+                near(walks[worker], DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), [&](int j) {
+                    const int k = chunks_->Target(j);
+                    if (k == c.target) return;
+                    const TShape s = targets_.Shape(static_cast<std::size_t>(k));
+                    if (!FarFrom(s, c.p, Tolerance(std::max(m, s.m)))) asked.push_back(k);
+                });
+                std::sort(asked.begin(), asked.end());
+                asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+                for (const int k : asked) Ask(c, k, targets_.Shape(static_cast<std::size_t>(k)), found[worker]);
             }
         });
     }
 
-    // The kept points of unchanged targets whose boxes meet a changed
-    // target's, against that target.
-    void LookNearChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) {
-        const int n = items_.Size();
-        std::vector<std::uint64_t> pairs;  // unchanged target << 32 | changed target
-        TPairWalk walk;
-        for (std::size_t k = 0; k < changed.size(); ++k) {
-            if (!changed[k]) continue;
-            items_.ForItemsOf(static_cast<int>(k), [&](int p) {
-                walk.ForEach(index_, items_.Boxes()[static_cast<std::size_t>(p)], -1, n, TPairs::kLater, [&](int j) {
-                    const std::size_t t = static_cast<std::size_t>(items_.Target(j));
-                    if (!changed[t]) pairs.push_back(static_cast<std::uint64_t>(t) << 32 | k);
+    // The kept points of the changed targets against every target near them.
+    void LookAtChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) const {
+        const int n = chunks_->Size();
+        LookAt(
+            Look(changed, 1),
+            [&](TPairWalk& walk, const TSeg& box, auto f) {
+                walk.ForEach(*index_, box, -1, n, TPairs::kLater, [&](int j) {
+                    f(j);
                     return true;
                 });
-            });
-        }
-        std::sort(pairs.begin(), pairs.end());
-        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-        const std::size_t block = kBlock;
-        const int blocks = static_cast<int>((pairs.size() + block - 1) / block);
-        RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
-            const std::size_t last = std::min(pairs.size(), (static_cast<std::size_t>(b) + 1) * block);
-            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
-                const std::size_t t = static_cast<std::size_t>(pairs[i] >> 32);
-                const int k = static_cast<int>(pairs[i] & 0xffffffffu);
-                const TShape s = targets_.Shape(static_cast<std::size_t>(k));
-                for (std::size_t q = kept_.first[t]; q < kept_.first[t + 1]; ++q) Ask(kept_.cuts[q], k, s, found[worker]);
-            }
-        });
+            },
+            found);
     }
 
+    // The kept points of the other targets against the changed ones, found
+    // through an index of the changed targets' chunks alone (a list, when
+    // they are few).
+    void LookNearChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) const {
+        std::vector<TSeg> boxes;
+        std::vector<int> chunk;
+        for (std::size_t k = 0; k < changed.size(); ++k)
+            if (changed[k])
+                for (std::size_t p = chunks_->First(k); p < chunks_->First(k + 1); ++p) {
+                    boxes.push_back(chunks_->Boxes()[p]);
+                    chunk.push_back(static_cast<int>(p));
+                }
+        const int n = static_cast<int>(boxes.size());
+        if (n < kFewChunks) {
+            LookAt(
+                Look(changed, 0),
+                [&](TPairWalk&, const TSeg& box, auto f) {
+                    const TCutBox b = Widened(box);
+                    for (int q = 0; q < n; ++q)
+                        if (!Apart(b, Widened(boxes[static_cast<std::size_t>(q)]))) f(chunk[static_cast<std::size_t>(q)]);
+                },
+                found);
+            return;
+        }
+        TItemIndex index(boxes, TEveryRecord{});
+        index.Lay(-1, n, tuning_);
+        LookAt(
+            Look(changed, 0),
+            [&](TPairWalk& walk, const TSeg& box, auto f) {
+                walk.ForEach(index, box, -1, n, TPairs::kLater, [&](int q) {
+                    f(chunk[static_cast<std::size_t>(q)]);
+                    return true;
+                });
+            },
+            found);
+    }
+
+    // Up to this many chunks are tried one by one rather than through an
+    // index.
+    static constexpr int kFewChunks = 16;
+
     const TArcTargets& targets_;
-    const TItems& items_;
-    const TItemIndex& index_;
+    const std::vector<int> order_;
+    const TCutTuning tuning_;
     const unsigned workers_;
     std::vector<double> m_;  // each target's largest coordinate or radius
     TKeptPoints kept_;
+    std::unique_ptr<TChunks> chunks_;
+    std::unique_ptr<TItemIndex> index_;
 };
 
 // Every cut point of every target, found on all cores, grouped by target and
-// sorted along it, and closed over (TClosure).
+// sorted along it, and closed over (TClosure). The index of the meetings is
+// gone before the closure's is made.
 TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoopStatus& progress, TStage stage) {
     const unsigned workers = CoreWorkers(options.tuning.workers);
-    std::vector<TCutSink> sinks(workers);
-    const TItems items(targets);
-    const int n = items.Size();
-    // One item meets nothing (and an index of fewer than two is not laid).
-    if (n < 2) return TCutLists(sinks, targets.Count());
-    TItemIndex index(items.Boxes(), TEveryRecord{});
-    index.Lay(-1, n, options.tuning);
-    MeetAll(targets, items, index, progress, stage, sinks);
-    TCutLists lists(sinks, targets.Count());
-    TClosure(targets, items, index, workers).Close(lists);
+    std::vector<int> order;
+    TCutLists lists = [&] {
+        std::vector<TCutSink> sinks(workers);
+        const TItems items(targets);
+        const int n = items.Size();
+        // One item meets nothing (and an index of fewer than two is not laid).
+        if (n < 2) return TCutLists(sinks, targets.Count());
+        TItemIndex index(items.Boxes(), TEveryRecord{});
+        index.Lay(-1, n, options.tuning);
+        MeetAll(targets, items, index, progress, stage, sinks);
+        order = items.TargetsInPlace();
+        return TCutLists(sinks, targets.Count());
+    }();
+    if (!order.empty()) TClosure(targets, std::move(order), options.tuning, workers).Close(lists);
     return lists;
 }
 
-// Calls take(cut) for each cut point at whose place its target is cut.
+// Thins every target's cut points (each group's kept points first, as Thin
+// leaves them) and calls take(cut) for each cut point at whose place its
+// target is cut. Returns how many each target keeps.
 template <class Take>
-void ForEachEffectiveCut(const TArcTargets& targets, TCutLists& lists, Take take) {
+std::vector<std::size_t> ForEachEffectiveCut(const TArcTargets& targets, TCutLists& lists, Take take) {
+    std::vector<std::size_t> kept(targets.Count(), 0);
     std::vector<TCutRec> given;
     std::vector<char> effective;
     for (std::size_t k = 0; k < targets.Count(); ++k) {
@@ -589,10 +705,11 @@ void ForEachEffectiveCut(const TArcTargets& targets, TCutLists& lists, Take take
         const std::size_t n = lists.first[k + 1] - lists.first[k];
         given.assign(c, c + n);
         effective.assign(n, 0);
-        Thin(targets, static_cast<int>(k), c, n, effective.data());
+        kept[k] = Thin(targets, static_cast<int>(k), c, n, effective.data());
         for (std::size_t i = 0; i < n; ++i)
             if (effective[i]) take(given[i]);
     }
+    return kept;
 }
 
 // ---- Splitting into the model.
@@ -700,6 +817,48 @@ struct TTargetOf {
 
 }  // namespace
 
+// Each target's cut points, thinned: the first kept[k] of target k's group
+// are where it is cut. `print` tells the model they were found on.
+class TArcFound {
+public:
+    TArcFound(std::uint64_t p, TCutLists l) : print(p), lists(std::move(l)) {}
+    std::uint64_t print;
+    TCutLists lists;
+    std::vector<std::size_t> kept;
+};
+
+namespace {
+
+// A hash of all that makes the targets: the curve switch, and the numbers
+// and attribute bits of every line, circle and arc, in list order.
+std::uint64_t TargetsPrint(const TJGdata& jg, bool curves) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3u; };
+    auto real = [&mix](double v) { mix(std::bit_cast<std::uint64_t>(v)); };
+    mix(curves);
+    mix(static_cast<std::uint64_t>(jg.EntLineN));
+    for (int i = 0; i < jg.EntLineN; ++i) {
+        const TJwwEntLine& l = jg.EntLine[static_cast<std::size_t>(i)];
+        for (const double v : {l.x1, l.y1, l.x2, l.y2}) real(v);
+        mix(static_cast<std::uint64_t>(l.att.Attr) << 32 ^ static_cast<std::uint32_t>(l.CrvNo));
+    }
+    mix(static_cast<std::uint64_t>(jg.EntCircN));
+    for (int i = 0; i < jg.EntCircN; ++i) {
+        const TJwwEntCircle& c = jg.EntCirc[static_cast<std::size_t>(i)];
+        for (const double v : {c.cx, c.cy, c.cr}) real(v);
+        mix(static_cast<std::uint64_t>(c.att.Attr));
+    }
+    mix(static_cast<std::uint64_t>(jg.EntArcN));
+    for (int i = 0; i < jg.EntArcN; ++i) {
+        const TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(i)];
+        for (const double v : {a.cx, a.cy, a.cr, a.sa, a.ea, a.he, a.ka}) real(v);
+        mix(static_cast<std::uint64_t>(a.att.Attr));
+    }
+    return h;
+}
+
+}  // namespace
+
 bool IsTargetCircle(const TJwwEntCircle& c) {
     TShape s;
     return ShapeOfCircle(c, s);
@@ -720,14 +879,15 @@ int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDispla
     return sum;
 }
 
-int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status, TArcFoundPtr* keep) {
     TLoopStatus progress(status);
     const TArcTargets targets(jg, options.curves);
-    TCutLists lists = FindCuts(targets, options, progress, TStage::CrossingCount);
+    auto found = std::make_shared<TArcFound>(TargetsPrint(jg, options.curves),
+                                             FindCuts(targets, options, progress, TStage::CrossingCount));
     // A pair counts when one of the two is cut at its meeting: a line that
     // ends on a circle and nothing else does not, as the circle stays whole.
     std::vector<std::uint64_t> pairs;
-    ForEachEffectiveCut(targets, lists, [&](const TCutRec& c) {
+    found->kept = ForEachEffectiveCut(targets, found->lists, [&](const TCutRec& c) {
         const auto lo = static_cast<std::uint64_t>(std::min(c.target, c.partner));
         const auto hi = static_cast<std::uint64_t>(std::max(c.target, c.partner));
         pairs.push_back(lo << 32 | hi);
@@ -735,6 +895,11 @@ int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisp
     std::sort(pairs.begin(), pairs.end());
     const auto distinct = std::unique(pairs.begin(), pairs.end()) - pairs.begin();
     progress.Finish();
+    if (keep) {
+        // The cut needs the points kept only.
+        found->lists.KeepFirst(found->kept);
+        *keep = std::move(found);
+    }
     return static_cast<int>(distinct);
 }
 
@@ -757,18 +922,22 @@ TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std
     return out;
 }
 
-void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
+void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status, const TArcFoundPtr& found) {
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
     const TArcTargets targets(jg, options.curves);
-    TCutLists lists = FindCuts(targets, options, progress, TStage::Cutting);
-    const std::size_t nt = targets.Count();
-    std::vector<std::size_t> kept(nt, 0);
-    std::size_t pieces = 0;
-    for (std::size_t k = 0; k < nt; ++k) {
-        kept[k] = Thin(targets, static_cast<int>(k), lists.cuts.data() + lists.first[k], lists.first[k + 1] - lists.first[k]);
-        pieces += kept[k];
+    const std::uint64_t print = TargetsPrint(jg, options.curves);
+    TArcFoundPtr use = found && found->print == print && found->kept.size() == targets.Count() ? found : nullptr;
+    if (!use) {
+        auto made = std::make_shared<TArcFound>(print, FindCuts(targets, options, progress, TStage::Cutting));
+        made->kept.resize(targets.Count());
+        for (std::size_t k = 0; k < targets.Count(); ++k)
+            made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
+                                 made->lists.first[k + 1] - made->lists.first[k]);
+        use = std::move(made);
     }
+    std::size_t pieces = 0;
+    for (const std::size_t k : use->kept) pieces += k;
     // The lists as the block rule leaves them at their counts, with room
     // for the pieces, so that they are not copied again and again.
     GrowByBlock(jg.EntLine, jg.EntLineN);
@@ -777,7 +946,7 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
     bigbuffer::ReserveAdvised(jg.EntArc, static_cast<std::size_t>(jg.EntArcN) + pieces + 1000);
     bigbuffer::ReserveAdvised(jg.EntNo, static_cast<std::size_t>(jg.EntN) + pieces + 1000);
     const TTargetOf targetOf(jg, targets);
-    TSplitter split(jg, targets, lists, kept);
+    TSplitter split(jg, targets, use->lists, use->kept);
     const int entries = jg.EntN;
     for (int e = 0; e < entries; ++e) {
         const int k = targetOf.Of(jg.EntNo[static_cast<std::size_t>(e)]);

@@ -217,8 +217,8 @@ int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDispl
     return sum;
 }
 
-int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
-    if (options.arcs) return CountArcCrossings(jg, options, status);
+int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status, TArcFoundPtr* keep) {
+    if (options.arcs) return CountArcCrossings(jg, options, status, keep);
     TLoopStatus progress(status);
     const int sum = jg.EntLineN >= std::max(2, options.tuning.spatialCountMin)
                         ? CountInSpaceOrder(jg, options, progress)

@@ -320,8 +320,8 @@ private:
 
 }  // namespace
 
-void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status) {
-    if (options.arcs) return CutAtArcCrossings(jg, options, status);
+void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status, const TArcFoundPtr& found) {
+    if (options.arcs) return CutAtArcCrossings(jg, options, status, found);
     TLoopStatus progress(status);
     progress.Step(TStage::CutStart);
     // The list as the block rule leaves it at this count (a list trimmed by

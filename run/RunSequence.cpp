@@ -16,7 +16,7 @@ TCounts TRunSequence::Count(const TCutOptions& options, TStatusDisplay& status) 
     TCounts c;
     c.selected = CountSelected(JG, options);
     c.targets = CountTargetLines(JG, options, status);
-    c.crossings = CountCrossings(JG, options, status);
+    c.crossings = CountCrossings(JG, options, status, &found_);
     if (status.Due()) status.Show({TCounts::SelectedStage(options.arcs), 0, c.selected});
     return c;
 }
@@ -36,7 +36,8 @@ bool TRunSequence::CutAndQueue(const TCutOptions& options, TStatusDisplay& statu
     // rewriting it would hand the host a delete command for whatever it
     // meant.
     if (Report.status != platform::ReadStatus::Ok) return false;
-    CutAtCrossings(JG, options, status);
+    CutAtCrossings(JG, options, status, found_);
+    found_.reset();
     JG.SendMem(u"hd");
     JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     status.Show({TStage::Saving});

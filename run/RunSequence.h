@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "ArcCutting.h"
 #include "CutOptions.h"
 #include "JwwGaibu.h"
 #include "Platform.h"
@@ -60,4 +61,6 @@ public:
 
 private:
     bool queued_ = false;  // CutAndQueue has filled the output
+    // The arc mode's cut points from Count, for the cut.
+    TArcFoundPtr found_;
 };

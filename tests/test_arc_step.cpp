@@ -124,4 +124,43 @@ TEST(ArcStep, ResultDependsOnNoThreadCountNorTuning) {
     }
 }
 
+// The count hands its cut points to the cut; the cut takes them only for
+// the model they were found on.
+TEST(ArcStep, CutUsesTheCountsPointsOnlyForTheModelCounted) {
+    TCutOptions options;
+    options.arcs = true;
+    TNullStatus quiet;
+    auto cutFresh = [&](void (*change)(TJGdata&)) {
+        TJGdata jg;
+        MakeMixed(jg, 300, 7);
+        change(jg);
+        CutAtCrossings(jg, options, quiet);
+        return DumpModel(jg);
+    };
+    auto cutWithKept = [&](void (*change)(TJGdata&)) {
+        TJGdata jg;
+        MakeMixed(jg, 300, 7);
+        TArcFoundPtr found;
+        CountCrossings(jg, options, quiet, &found);
+        EXPECT_TRUE(found != nullptr);
+        change(jg);
+        CutAtCrossings(jg, options, quiet, found);
+        return DumpModel(jg);
+    };
+    struct TCase {
+        const char* name;
+        void (*change)(TJGdata&);
+    } cases[] = {
+        {"unchanged", [](TJGdata&) {}},
+        {"a line moved", [](TJGdata& jg) { jg.EntLine[3].x2 += 7; }},
+        {"a circle grown", [](TJGdata& jg) { jg.EntCirc[0].cr *= 2; }},
+        {"an arc no target", [](TJGdata& jg) { jg.EntArc[1].att.Attr |= 4; }},
+        {"a line added", [](TJGdata& jg) { AddLine(jg, 0, 0, 50, 50); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(cutWithKept(c.change) == cutFresh(c.change));
+    }
+}
+
 }  // namespace

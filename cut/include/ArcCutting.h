@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 
 #include "CrossMarks.h"
 #include "CutOptions.h"
@@ -24,12 +25,24 @@ bool IsTargetArc(const TJwwEntArc& a);
 inline int CountSelectedFigures(const TJGdata& jg) { return jg.EntLineN + jg.EntCircN + jg.EntArcN; }
 
 int CountArcTargets(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
-// Pairs of targets whose meeting cuts at least one of them.
-int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
-// Splits every target at its cut points. The first piece of each keeps the
-// entity's place in EntNo (a circle's first arc takes the circle's entry);
-// the other pieces follow all entities, in the order of their parents'
-// entries, each parent's pieces along it.
-void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
+
+// The cut points a count found, kept for the cut of the same model: finding
+// them is most of the mode's work. The cut uses them only while the targets'
+// numbers and the curve switch are those counted, and finds them again
+// otherwise.
+class TArcFound;
+using TArcFoundPtr = std::shared_ptr<const TArcFound>;
+
+// Pairs of targets whose meeting cuts at least one of them. With `keep`,
+// the cut points found are handed out for CutAtArcCrossings.
+int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status,
+                      TArcFoundPtr* keep = nullptr);
+// Splits every target at its cut points (those of `found` when they belong
+// to this model). The first piece of each keeps the entity's place in EntNo
+// (a circle's first arc takes the circle's entry); the other pieces follow
+// all entities, in the order of their parents' entries, each parent's
+// pieces along it.
+void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status,
+                       const TArcFoundPtr& found = nullptr);
 // The points where the counted meetings cut, for pictures.
 TCrossMarks FindArcCrossMarks(const TJGdata& jg, const TCutOptions& options, std::size_t maxMarks);

@@ -19,8 +19,12 @@ inline bool IsTargetLine(const TJwwEntLine& line, bool curves) {
 // With options.arcs these are the arc mode's (ArcCutting.h): the targets
 // then include circles and arcs.
 int CountTargetLines(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
-int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
-void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status);
+// The arc mode's count can hand its cut points (`keep`) to the cut of the
+// same model (`found`); the standard run ignores both.
+int CountCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisplay& status,
+                   TArcFoundPtr* keep = nullptr);
+void CutAtCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& status,
+                    const TArcFoundPtr& found = nullptr);
 
 // The selection's size as the dialog shows it: lines, or with options.arcs
 // lines, circles and arcs.
