@@ -393,23 +393,44 @@ std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, c
 // when none is added, or after kCloseRounds.
 constexpr int kCloseRounds = 8;
 
-// A lower bound of the distance from p to target s. Its rounding is far
+// What the closure's cheap bound reads of a target, in one place: a line's
+// ends (x1, y1, x2, y2 in v), or a curve's centre, radius, flatness and the
+// cosine and sine of its tilt; and its largest coordinate or radius.
+struct TReach {
+    double v[6];
+    double m;
+    bool line;
+
+    explicit TReach(const TShape& s) : v{}, m(s.m), line(s.IsLine()) {
+        if (line) {
+            v[0] = s.x1, v[1] = s.y1, v[2] = s.x2, v[3] = s.y2;
+        } else {
+            v[0] = s.cx, v[1] = s.cy, v[2] = s.r, v[3] = std::fabs(s.he), v[4] = s.ca, v[5] = s.sn;
+        }
+    }
+};
+
+// A lower bound of the distance from p to a target. Its rounding is far
 // below half a tolerance, so a bound above 1.5 tolerances means that
 // Nearest finds the target farther than the tolerance too.
-double DistanceAtLeast(const TShape& s, const TArcPoint& p) {
-    if (s.IsLine()) {
-        const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+double DistanceAtLeast(const TReach& s, const TArcPoint& p) {
+    if (s.line) {
+        const double x1 = s.v[0], y1 = s.v[1], dx = s.v[2] - x1, dy = s.v[3] - y1;
         const double length = math::Hypot(dx, dy);
-        if (length == 0) return Dist(p, TArcPoint{s.x1, s.y1});
-        return std::fabs(dx * (p.y - s.y1) - dy * (p.x - s.x1)) / length;
+        if (length == 0) return Dist(p, TArcPoint{x1, y1});
+        return std::fabs(dx * (p.y - y1) - dy * (p.x - x1)) / length;
     }
+    const double dx = p.x - s.v[0], dy = p.y - s.v[1], r = s.v[2], he = s.v[3];
     // Every point of the curve lies between its two axes' circles.
-    const double d = Dist(p, TArcPoint{s.cx, s.cy});
-    const double he = std::fabs(s.he);
-    return std::max(std::max(d - s.r * std::max(1.0, he), s.r * std::min(1.0, he) - d), 0.0);
+    const double d = math::Hypot(dx, dy);
+    const double ring = std::max(d - r * std::max(1.0, he), r * std::min(1.0, he) - d);
+    // Scaled to make the curve the unit circle, the plane shrinks nowhere
+    // more than by the shorter axis: a distance u from the unit circle
+    // there is at least u times the shorter axis here.
+    const double qx = s.v[4] * dx + s.v[5] * dy, qy = -s.v[5] * dx + s.v[4] * dy;
+    const double u = std::fabs(math::Hypot(qx / r, qy / (r * he)) - 1);
+    return std::max(std::max(ring, r * std::min(1.0, he) * u), 0.0);
 }
-
-bool FarFrom(const TShape& s, const TArcPoint& p, double tol) { return DistanceAtLeast(s, p) > 1.5 * tol; }
 
 // The points each target keeps after thinning, grouped by target and sorted
 // along it as in TCutLists.
@@ -473,8 +494,9 @@ class TClosure {
 public:
     // `order`: the targets, neighbours in the drawing close together.
     TClosure(const TArcTargets& targets, std::vector<int> order, const TCutTuning& tuning, unsigned workers)
-        : targets_(targets), order_(std::move(order)), tuning_(tuning), workers_(workers), m_(targets.Count()) {
-        for (std::size_t k = 0; k < m_.size(); ++k) m_[k] = targets.Shape(k).m;
+        : targets_(targets), order_(std::move(order)), tuning_(tuning), workers_(workers) {
+        reach_.reserve(targets.Count());
+        for (std::size_t k = 0; k < targets.Count(); ++k) reach_.emplace_back(targets.Shape(k));
     }
 
     void Close(TCutLists& lists) {
@@ -550,7 +572,7 @@ private:
     // point within the tolerance of the foot.
     void Ask(const TCutRec& c, int k, const TShape& s, std::vector<TCutRec>& out) const {
         const std::size_t uk = static_cast<std::size_t>(k);
-        const double tol = Tolerance(std::max(m_[static_cast<std::size_t>(c.target)], s.m));
+        const double tol = Tolerance(std::max(reach_[static_cast<std::size_t>(c.target)].m, s.m));
         const TNearest f = Nearest(s, c.p);
         if (f.dist > tol) return;
         TArcPoint ends[2];
@@ -578,7 +600,7 @@ private:
 
     // Asks every target near each point of `look` (positions in kept_) for
     // the cut it needs, on all cores; near(walk, box, f) calls f(j) for the
-    // chunks j whose boxes may meet `box` (more do no harm: FarFrom and
+    // chunks j whose boxes may meet `box` (more do no harm: DistanceAtLeast and
     // Nearest turn them away).
     template <class Near>
     void LookAt(const std::vector<std::size_t>& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
@@ -590,13 +612,13 @@ private:
             const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
             for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
                 const TCutRec& c = kept_.cuts[look[i]];
-                const double m = m_[static_cast<std::size_t>(c.target)];
+                const double m = reach_[static_cast<std::size_t>(c.target)].m;
                 asked.clear();
                 near(walks[worker], DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), [&](int j) {
                     const int k = chunks_->Target(j);
                     if (k == c.target) return;
-                    const TShape s = targets_.Shape(static_cast<std::size_t>(k));
-                    if (!FarFrom(s, c.p, Tolerance(std::max(m, s.m)))) asked.push_back(k);
+                    const TReach& s = reach_[static_cast<std::size_t>(k)];
+                    if (DistanceAtLeast(s, c.p) <= 1.5 * Tolerance(std::max(m, s.m))) asked.push_back(k);
                 });
                 std::sort(asked.begin(), asked.end());
                 asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
@@ -664,7 +686,7 @@ private:
     const std::vector<int> order_;
     const TCutTuning tuning_;
     const unsigned workers_;
-    std::vector<double> m_;  // each target's largest coordinate or radius
+    std::vector<TReach> reach_;
     TKeptPoints kept_;
     std::unique_ptr<TChunks> chunks_;
     std::unique_ptr<TItemIndex> index_;
