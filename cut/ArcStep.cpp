@@ -462,25 +462,32 @@ class TChunks {
 public:
     static constexpr std::size_t kMaxPieces = 1 << 12;
 
-    TChunks(const TArcTargets& t, const TKeptPoints& kept) : first_(t.Count() + 1, 0) {
-        for (std::size_t k = 0; k < t.Count(); ++k) {
+    // The targets' chunks in the order given (neighbours in the drawing
+    // close together, so that a walk reads neighbouring boxes).
+    TChunks(const TArcTargets& t, const TKeptPoints& kept, const std::vector<int>& order)
+        : begin_(t.Count(), 0), end_(t.Count(), 0) {
+        for (const int o : order) {
+            const std::size_t k = static_cast<std::size_t>(o);
             const TShape s = t.Shape(k);
             const std::size_t keeps = kept.first[k + 1] - kept.first[k];
+            begin_[k] = boxes_.size();
             AddBoxes(s, boxes_, static_cast<int>(std::clamp<std::size_t>(keeps / 2, 1, kMaxPieces)));
-            owner_.resize(boxes_.size(), static_cast<int>(k));
-            first_[k + 1] = boxes_.size();
+            owner_.resize(boxes_.size(), o);
+            end_[k] = boxes_.size();
         }
     }
 
     const std::vector<TSeg>& Boxes() const { return boxes_; }
     int Size() const { return static_cast<int>(boxes_.size()); }
     int Target(int j) const { return owner_[static_cast<std::size_t>(j)]; }
-    std::size_t First(std::size_t k) const { return first_[k]; }
+    // Target k's chunks are Begin(k) up to End(k).
+    std::size_t Begin(std::size_t k) const { return begin_[k]; }
+    std::size_t End(std::size_t k) const { return end_[k]; }
 
 private:
     std::vector<TSeg> boxes_;
     std::vector<int> owner_;
-    std::vector<std::size_t> first_;
+    std::vector<std::size_t> begin_, end_;
 };
 
 // The rounds of closure over the cut lists. A round looks only where the
@@ -505,7 +512,7 @@ public:
         for (int round = 0; round < kCloseRounds; ++round) {
             const std::vector<char> changed = Rethin(lists, grown);
             if (round == 0) {
-                chunks_ = std::make_unique<TChunks>(targets_, kept_);
+                chunks_ = std::make_unique<TChunks>(targets_, kept_, order_);
                 index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
                 index_->Lay(-1, chunks_->Size(), tuning_);
             } else if (std::find(changed.begin(), changed.end(), 1) == changed.end()) {
@@ -622,7 +629,7 @@ private:
                 });
                 std::sort(asked.begin(), asked.end());
                 asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
-                for (const int k : asked) Ask(c, k, targets_.Shape(static_cast<std::size_t>(k)), found[worker]);
+                for (const int k : asked) Ask(c, k, ShapeOf(k), found[worker]);
             }
         });
     }
@@ -649,7 +656,7 @@ private:
         std::vector<int> chunk;
         for (std::size_t k = 0; k < changed.size(); ++k)
             if (changed[k])
-                for (std::size_t p = chunks_->First(k); p < chunks_->First(k + 1); ++p) {
+                for (std::size_t p = chunks_->Begin(k); p < chunks_->End(k); ++p) {
                     boxes.push_back(chunks_->Boxes()[p]);
                     chunk.push_back(static_cast<int>(p));
                 }
@@ -681,6 +688,12 @@ private:
     // Up to this many chunks are tried one by one rather than through an
     // index.
     static constexpr int kFewChunks = 16;
+
+    // Target k's shape; a line's made from its reach, just read by the walk.
+    TShape ShapeOf(int k) const {
+        const TReach& r = reach_[static_cast<std::size_t>(k)];
+        return r.line ? SegShape(TSeg{r.v[0], r.v[1], r.v[2], r.v[3]}) : targets_.Shape(static_cast<std::size_t>(k));
+    }
 
     const TArcTargets& targets_;
     const std::vector<int> order_;
