@@ -346,8 +346,7 @@ double Degrees(double t) { return t / kRadPerDeg; }
 // With `effective`, also tells for each of the n points as given whether
 // the target is cut at its place: a point dropped beside a kept one is, a
 // point at an end or on a closed curve left whole is not.
-std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, char* effective = nullptr) {
-    const TShape s = targets.Shape(static_cast<std::size_t>(k));
+std::size_t Thin(const TShape& s, TCutRec* c, std::size_t n, char* effective = nullptr) {
     auto tol = [](const TCutRec& r) { return r.tol; };
     char ignored = 0;
     auto flag = [&](std::size_t i) -> char& { return effective ? effective[i] : ignored; };
@@ -381,6 +380,10 @@ std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, c
         --kept;
     }
     return kept;
+}
+
+std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, char* effective = nullptr) {
+    return Thin(targets.Shape(static_cast<std::size_t>(k)), c, n, effective);
 }
 
 // ---- Closure. Every point a target keeps (a piece's end to be) is a place
@@ -457,37 +460,31 @@ struct TKeptPoints {
 // The closure's index: each target's boxes (AddBoxes) cut finer the more
 // points it keeps, about one box for two of them, so that a point's walk
 // meets what passes near it rather than every long slanting line or large
-// arc whose box holds it.
+// arc whose box holds it. Targets go by their places (TClosure).
 class TChunks {
 public:
     static constexpr std::size_t kMaxPieces = 1 << 12;
 
-    // The targets' chunks in the order given (neighbours in the drawing
-    // close together, so that a walk reads neighbouring boxes).
-    TChunks(const TArcTargets& t, const TKeptPoints& kept, const std::vector<int>& order)
-        : begin_(t.Count(), 0), end_(t.Count(), 0) {
-        for (const int o : order) {
-            const std::size_t k = static_cast<std::size_t>(o);
-            const TShape s = t.Shape(k);
-            const std::size_t keeps = kept.first[k + 1] - kept.first[k];
-            begin_[k] = boxes_.size();
+    TChunks(const TArcTargets& t, const TKeptPoints& kept, const std::vector<int>& order) : first_(order.size() + 1, 0) {
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            const TShape s = t.Shape(static_cast<std::size_t>(order[p]));
+            const std::size_t keeps = kept.first[p + 1] - kept.first[p];
             AddBoxes(s, boxes_, static_cast<int>(std::clamp<std::size_t>(keeps / 2, 1, kMaxPieces)));
-            owner_.resize(boxes_.size(), o);
-            end_[k] = boxes_.size();
+            place_.resize(boxes_.size(), static_cast<int>(p));
+            first_[p + 1] = boxes_.size();
         }
     }
 
     const std::vector<TSeg>& Boxes() const { return boxes_; }
     int Size() const { return static_cast<int>(boxes_.size()); }
-    int Target(int j) const { return owner_[static_cast<std::size_t>(j)]; }
-    // Target k's chunks are Begin(k) up to End(k).
-    std::size_t Begin(std::size_t k) const { return begin_[k]; }
-    std::size_t End(std::size_t k) const { return end_[k]; }
+    int Place(int j) const { return place_[static_cast<std::size_t>(j)]; }
+    // The chunks of the target at place p are First(p) up to First(p + 1).
+    std::size_t First(std::size_t p) const { return first_[p]; }
 
 private:
     std::vector<TSeg> boxes_;
-    std::vector<int> owner_;
-    std::vector<std::size_t> begin_, end_;
+    std::vector<int> place_;
+    std::vector<std::size_t> first_;
 };
 
 // The rounds of closure over the cut lists. A round looks only where the
@@ -499,16 +496,22 @@ private:
 // would change no piece, count or mark).
 class TClosure {
 public:
-    // `order`: the targets, neighbours in the drawing close together.
+    // `order`: the targets in the order of their places in the drawing.
+    // Everything the closure keeps per target goes by place, so that the
+    // targets a walk meets, neighbours of each other, are read from
+    // neighbouring memory.
     TClosure(const TArcTargets& targets, std::vector<int> order, const TCutTuning& tuning, unsigned workers)
-        : targets_(targets), order_(std::move(order)), tuning_(tuning), workers_(workers) {
-        reach_.reserve(targets.Count());
-        for (std::size_t k = 0; k < targets.Count(); ++k) reach_.emplace_back(targets.Shape(k));
+        : targets_(targets), order_(std::move(order)), place_(order_.size()), tuning_(tuning), workers_(workers) {
+        reach_.reserve(order_.size());
+        for (std::size_t p = 0; p < order_.size(); ++p) {
+            place_[static_cast<std::size_t>(order_[p])] = static_cast<int>(p);
+            reach_.emplace_back(targets.Shape(static_cast<std::size_t>(order_[p])));
+        }
     }
 
     void Close(TCutLists& lists) {
         const std::size_t nt = targets_.Count();
-        std::vector<char> grown(nt, 1);
+        std::vector<char> grown(nt, 1);  // by place, as below
         for (int round = 0; round < kCloseRounds; ++round) {
             const std::vector<char> changed = Rethin(lists, grown);
             if (round == 0) {
@@ -531,12 +534,18 @@ public:
                 return x.partner < y.partner;
             });
             grown.assign(nt, 0);
-            for (const TCutRec& c : added) grown[static_cast<std::size_t>(c.target)] = 1;
+            for (const TCutRec& c : added) grown[static_cast<std::size_t>(place_[static_cast<std::size_t>(c.target)])] = 1;
             lists.Add(added);
         }
     }
 
 private:
+    // A point to look at: its position in kept_, and its target's place.
+    struct TLook {
+        std::size_t at;
+        int place;
+    };
+
     // The kept points of the targets whose lists grew made anew; the
     // others' stay as they were. Returns which targets' kept points changed.
     std::vector<char> Rethin(const TCutLists& lists, const std::vector<char>& grown) {
@@ -546,27 +555,28 @@ private:
         TKeptPoints next;
         next.first.assign(nt + 1, 0);
         next.cuts.reserve(first ? lists.cuts.size() : kept_.cuts.size() + lists.cuts.size() / 8);
-        for (std::size_t k = 0; k < nt; ++k) {
+        for (std::size_t p = 0; p < nt; ++p) {
             const std::size_t at = next.cuts.size();
-            if (grown[k]) {
+            if (grown[p]) {
+                const std::size_t k = static_cast<std::size_t>(order_[p]);
                 next.cuts.insert(next.cuts.end(), lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
                                  lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
-                next.cuts.resize(at + Thin(targets_, static_cast<int>(k), next.cuts.data() + at, next.cuts.size() - at));
-                changed[k] = first || !SameKept(next.cuts.data() + at, next.cuts.size() - at, k);
+                next.cuts.resize(at + Thin(ShapeOf(p), next.cuts.data() + at, next.cuts.size() - at));
+                changed[p] = first || !SameKept(next.cuts.data() + at, next.cuts.size() - at, p);
             } else {
-                next.cuts.insert(next.cuts.end(), kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[k]),
-                                 kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[k + 1]));
+                next.cuts.insert(next.cuts.end(), kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[p]),
+                                 kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[p + 1]));
             }
-            next.first[k + 1] = next.cuts.size();
+            next.first[p + 1] = next.cuts.size();
         }
         kept_ = std::move(next);
         return changed;
     }
 
-    // Target k's kept points were these n before.
-    bool SameKept(const TCutRec* c, std::size_t n, std::size_t k) const {
-        if (kept_.first[k + 1] - kept_.first[k] != n) return false;
-        const TCutRec* old = kept_.cuts.data() + kept_.first[k];
+    // The target at place p kept these n points before.
+    bool SameKept(const TCutRec* c, std::size_t n, std::size_t p) const {
+        if (kept_.first[p + 1] - kept_.first[p] != n) return false;
+        const TCutRec* old = kept_.cuts.data() + kept_.first[p];
         for (std::size_t i = 0; i < n; ++i)
             if (c[i].t != old[i].t || c[i].partner != old[i].partner || c[i].p.x != old[i].p.x ||
                 c[i].p.y != old[i].p.y || c[i].tol != old[i].tol)
@@ -574,12 +584,12 @@ private:
         return true;
     }
 
-    // The cut that kept point c asks of target k (shape s), if any: when k
-    // passes within the tolerance of c, away from its ends, with no kept
-    // point within the tolerance of the foot.
-    void Ask(const TCutRec& c, int k, const TShape& s, std::vector<TCutRec>& out) const {
-        const std::size_t uk = static_cast<std::size_t>(k);
-        const double tol = Tolerance(std::max(reach_[static_cast<std::size_t>(c.target)].m, s.m));
+    // The cut that kept point c (m: its target's largest coordinate) asks
+    // of the target at place p (shape s), if any: when that passes within
+    // the tolerance of c, away from its ends, with no kept point within the
+    // tolerance of the foot.
+    void Ask(const TCutRec& c, double m, std::size_t p, const TShape& s, std::vector<TCutRec>& out) const {
+        const double tol = Tolerance(std::max(m, s.m));
         const TNearest f = Nearest(s, c.p);
         if (f.dist > tol) return;
         TArcPoint ends[2];
@@ -588,48 +598,48 @@ private:
         // Parameters further apart than this put points further apart than
         // the tolerance.
         const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
-        if (kept_.HasNear(uk, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
-        out.push_back(TCutRec{k, c.target, f.t, f.foot, tol});
+        if (kept_.HasNear(p, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
+        out.push_back(TCutRec{order_[p], c.target, f.t, f.foot, tol});
     }
 
     // The kept points of the targets for which `pick` is true, in the order
-    // of the targets' places so that neighbouring walks read neighbouring
-    // memory.
-    std::vector<std::size_t> Look(const std::vector<char>& changed, char pick) const {
-        std::vector<std::size_t> look;
-        for (const int k : order_) {
-            const std::size_t uk = static_cast<std::size_t>(k);
-            if (changed[uk] == pick)
-                for (std::size_t i = kept_.first[uk]; i < kept_.first[uk + 1]; ++i) look.push_back(i);
-        }
+    // of the targets' places.
+    std::vector<TLook> Look(const std::vector<char>& changed, char pick) const {
+        std::vector<TLook> look;
+        for (std::size_t p = 0; p < changed.size(); ++p)
+            if (changed[p] == pick)
+                for (std::size_t i = kept_.first[p]; i < kept_.first[p + 1]; ++i)
+                    look.push_back(TLook{i, static_cast<int>(p)});
         return look;
     }
 
-    // Asks every target near each point of `look` (positions in kept_) for
-    // the cut it needs, on all cores; near(walk, box, f) calls f(j) for the
-    // chunks j whose boxes may meet `box` (more do no harm: DistanceAtLeast and
-    // Nearest turn them away).
+    // Asks every target near each point of `look` for the cut it needs, on
+    // all cores; near(walk, box, f) calls f(j) for the chunks j whose boxes
+    // may meet `box` (more do no harm: DistanceAtLeast and Nearest turn
+    // them away).
     template <class Near>
-    void LookAt(const std::vector<std::size_t>& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
+    void LookAt(const std::vector<TLook>& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
         std::vector<TPairWalk> walks(workers_);
         const std::size_t block = kBlock;
         const int blocks = static_cast<int>((look.size() + block - 1) / block);
         RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
-            std::vector<int> asked;
+            std::vector<int> asked;  // places
             const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
             for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
-                const TCutRec& c = kept_.cuts[look[i]];
-                const double m = reach_[static_cast<std::size_t>(c.target)].m;
+                const TCutRec& c = kept_.cuts[look[i].at];
+                const int own = look[i].place;
+                const double m = reach_[static_cast<std::size_t>(own)].m;
                 asked.clear();
                 near(walks[worker], DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), [&](int j) {
-                    const int k = chunks_->Target(j);
-                    if (k == c.target) return;
-                    const TReach& s = reach_[static_cast<std::size_t>(k)];
-                    if (DistanceAtLeast(s, c.p) <= 1.5 * Tolerance(std::max(m, s.m))) asked.push_back(k);
+                    const int p = chunks_->Place(j);
+                    if (p == own) return;
+                    const TReach& s = reach_[static_cast<std::size_t>(p)];
+                    if (DistanceAtLeast(s, c.p) <= 1.5 * Tolerance(std::max(m, s.m))) asked.push_back(p);
                 });
                 std::sort(asked.begin(), asked.end());
                 asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
-                for (const int k : asked) Ask(c, k, ShapeOf(k), found[worker]);
+                for (const int p : asked)
+                    Ask(c, m, static_cast<std::size_t>(p), ShapeOf(static_cast<std::size_t>(p)), found[worker]);
             }
         });
     }
@@ -654,11 +664,11 @@ private:
     void LookNearChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) const {
         std::vector<TSeg> boxes;
         std::vector<int> chunk;
-        for (std::size_t k = 0; k < changed.size(); ++k)
-            if (changed[k])
-                for (std::size_t p = chunks_->Begin(k); p < chunks_->End(k); ++p) {
-                    boxes.push_back(chunks_->Boxes()[p]);
-                    chunk.push_back(static_cast<int>(p));
+        for (std::size_t p = 0; p < changed.size(); ++p)
+            if (changed[p])
+                for (std::size_t j = chunks_->First(p); j < chunks_->First(p + 1); ++j) {
+                    boxes.push_back(chunks_->Boxes()[j]);
+                    chunk.push_back(static_cast<int>(j));
                 }
         const int n = static_cast<int>(boxes.size());
         if (n < kFewChunks) {
@@ -689,18 +699,21 @@ private:
     // index.
     static constexpr int kFewChunks = 16;
 
-    // Target k's shape; a line's made from its reach, just read by the walk.
-    TShape ShapeOf(int k) const {
-        const TReach& r = reach_[static_cast<std::size_t>(k)];
-        return r.line ? SegShape(TSeg{r.v[0], r.v[1], r.v[2], r.v[3]}) : targets_.Shape(static_cast<std::size_t>(k));
+    // The shape of the target at place p; a line's made from its reach, just
+    // read by the walk.
+    TShape ShapeOf(std::size_t p) const {
+        const TReach& r = reach_[p];
+        return r.line ? SegShape(TSeg{r.v[0], r.v[1], r.v[2], r.v[3]})
+                      : targets_.Shape(static_cast<std::size_t>(order_[p]));
     }
 
     const TArcTargets& targets_;
-    const std::vector<int> order_;
+    const std::vector<int> order_;  // the target at each place
+    std::vector<int> place_;        // the place of each target
     const TCutTuning tuning_;
     const unsigned workers_;
-    std::vector<TReach> reach_;
-    TKeptPoints kept_;
+    std::vector<TReach> reach_;  // by place
+    TKeptPoints kept_;           // grouped by place
     std::unique_ptr<TChunks> chunks_;
     std::unique_ptr<TItemIndex> index_;
 };
@@ -713,6 +726,10 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
     std::vector<int> order;
     TCutLists lists = [&] {
         std::vector<TCutSink> sinks(workers);
+        // Room for about three cuts a target, as address space only: pages
+        // are taken as they are written, and the vectors are not copied
+        // again and again while they grow.
+        for (TCutSink& sink : sinks) sink.cuts.reserve(3 * targets.Count() / workers + 16);
         const TItems items(targets);
         const int n = items.Size();
         // One item meets nothing (and an index of fewer than two is not laid).
