@@ -469,10 +469,23 @@ public:
         for (std::size_t p = 0; p < order.size(); ++p) {
             const TShape s = t.Shape(static_cast<std::size_t>(order[p]));
             const std::size_t keeps = kept.first[p + 1] - kept.first[p];
-            AddBoxes(s, boxes_, static_cast<int>(std::clamp<std::size_t>(keeps / 2, 1, kMaxPieces)));
+            AddBoxes(s, boxes_, Pieces(s, keeps));
             place_.resize(boxes_.size(), static_cast<int>(p));
             first_[p + 1] = boxes_.size();
         }
+    }
+
+    // About one box for two kept points; a line along an axis has a thin
+    // box already, and a slanting one needs the more pieces the wider its
+    // box is against its length.
+    static int Pieces(const TShape& s, std::size_t keeps) {
+        double share = 1;
+        if (s.IsLine()) {
+            const double w = std::fabs(s.x2 - s.x1), h = std::fabs(s.y2 - s.y1);
+            share = std::max(w, h) > 0 ? std::min(w, h) / std::max(w, h) : 0;
+        }
+        const double pieces = std::ceil(share * static_cast<double>(keeps / 2));
+        return static_cast<int>(std::clamp(pieces, 1.0, static_cast<double>(kMaxPieces)));
     }
 
     const std::vector<TSeg>& Boxes() const { return boxes_; }
