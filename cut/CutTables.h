@@ -69,9 +69,12 @@ public:
     explicit TPairPoints(int n0);
     // The point of the pair (a, b) (either order), or null when none is known
     // yet. Original line a's word of bits answers most misses, so the line
-    // whose step asks should come first.
+    // whose step asks should come first. A line with dozens of partners
+    // (a hatch line crossed all along) has a third of its bits set; b's word
+    // then answers most of the rest, for a read of a small array instead of
+    // one of the large table.
     JWCUT_HOT_INLINE const TEntry* Find(std::uint32_t a, std::uint32_t b) const {
-        if ((partners_[a] & Bit(b)) == 0) return nullptr;
+        if ((partners_[a] & Bit(b)) == 0 || (partners_[b] & Bit(a)) == 0) return nullptr;
         return FindInTable(std::min(a, b), std::max(a, b));
     }
     // Records the point of a pair that has none yet.
