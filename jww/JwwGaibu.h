@@ -177,6 +177,8 @@ struct TReadThreads {
     unsigned threads = 0;                // in all, the caller's included; 0: one per core, at most 4
     std::size_t minBytes = 1 << 15;      // bytes a block holds at least; a piece is shared
                                          // only when it makes 8 blocks or more
+    int patienceMicros = 250;            // the caller's wait for a block a helper is at,
+                                         // before it reads the block itself
 };
 
 class TJGdata {

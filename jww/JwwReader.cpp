@@ -2,6 +2,7 @@
 // a record by its first field, and the header records.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <new>
@@ -120,7 +121,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadReport& report, TRe
     TPieceState st;
     const unsigned threads =
         spread.threads != 0 ? spread.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    if (threads > 1) st.ahead = std::make_unique<jwread::TReadAhead>(threads, spread.minBytes);
+    if (threads > 1) st.ahead = std::make_unique<jwread::TReadAhead>(
+            threads, spread.minBytes, std::chrono::microseconds(std::max(spread.patienceMicros, 0)));
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
     platform::Unmarked looks = platform::Unmarked::Ansi;
     const platform::ReadStatus status = platform::ReadTextPieces(
@@ -206,8 +208,8 @@ bool TJGdata::ReadBlocks(std::string_view text, platform::TextEncoding encoding,
     ahead.PrefaultLater(0, bigbuffer::SpareRoom(EntLine, soon));
     ahead.PrefaultLater(1, bigbuffer::SpareRoom(EntNo, soon));
     ahead.Start(text);
-    // However this ends (a decoding fault, no memory), no helper may look at
-    // the piece once it is handed back.
+    // However this ends (a decoding fault, no memory), the helpers leave
+    // the piece (they read a copy of it).
     struct TFinish {
         jwread::TReadAhead& ahead;
         ~TFinish() { ahead.Finish(); }

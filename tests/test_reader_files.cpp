@@ -382,7 +382,8 @@ std::string ReadAll(const std::u16string& path, TReadThreads spread, bool& read)
 // files read on 1, 2 and more threads, with blocks from one line up (records
 // at every block border, blocks across the 1 MiB pieces of the file), give
 // the same model, report and output bytes, in every encoding; a fault part
-// way (in a block a helper reads) leaves the defaults as on one thread.
+// way (in a block a helper reads) leaves the defaults as on one thread. A
+// block taken over from a helper that was slow is read as the caller's own.
 TEST(ReaderFiles, ThreadsReadAsOne) {
     const std::string utf8 = MixedDrawing(4242, std::size_t{5} << 19);
     const std::u16string text = U16(utf8);
@@ -406,7 +407,10 @@ TEST(ReaderFiles, ThreadsReadAsOne) {
     } files[] = {{"cp932", cp932, true},          {"utf8", "\xEF\xBB\xBF" + utf8, true},
                  {"utf16", utf16le, true},        {"cp932_fault", cp932Fault, false},
                  {"utf8_fault", utf8Fault, false}, {"small", cp932.substr(0, cp932.find('\n', 3000) + 1), true}};
-    const TReadThreads spreads[] = {{2, 1}, {2, 61}, {3, 7}, {4, 4096}, {8, 1000}, {2, 1 << 15}, {0, 1 << 15}};
+    // Patience 0: the caller takes over every block a helper has not
+    // finished, and the helper's lines are never looked at.
+    const TReadThreads spreads[] = {{2, 1},          {2, 61},         {3, 7, 0},      {4, 4096},
+                                    {8, 1000, 0},    {2, 1 << 15},    {0, 1 << 15},   {2, 200, 0}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         ScratchFile file(std::string("threads_") + f.name + ".txt", f.bytes);
