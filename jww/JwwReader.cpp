@@ -202,8 +202,8 @@ bool TJGdata::ReadBytes(std::string_view text, platform::TextEncoding encoding, 
 bool TJGdata::ReadBlocks(std::string_view text, platform::TextEncoding encoding, TPieceState& st,
                          std::string_view& last) {
     jwread::TReadAhead& ahead = *st.ahead;
-    // The lists' room for about two pieces' worth of line records (no line
-    // record is shorter than 8 bytes, few shorter than 32).
+    // The lists' room for a line record every 16 bytes of the piece: the
+    // rest of this piece and the next (a usual record is 40 to 50 bytes).
     const std::size_t soon = text.size() / 16;
     ahead.PrefaultLater(0, bigbuffer::SpareRoom(EntLine, soon));
     ahead.PrefaultLater(1, bigbuffer::SpareRoom(EntNo, soon));
