@@ -3,6 +3,7 @@
 //
 //   bench_reader [N] [repeats]
 //   bench_reader --read FILE [repeats] [threads]   one reading process alone
+//                                                  (threads: TReadThreads, 0 one per core)
 //
 // For each layout and encoding the file is generated and written once, then
 // read by a fresh process (this program again, with --read) so that its peak
@@ -113,7 +114,7 @@ bool RunReader(const char* self, const std::string& file, int repeats, bool huge
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "--read")
         return ReadMode(argv[2], argc >= 4 ? std::atoi(argv[3]) : 3,
-                        argc >= 5 ? static_cast<unsigned>(std::atoi(argv[4])) : 0u);
+                        argc >= 5 ? static_cast<unsigned>(std::atoi(argv[4])) : 1u);
 
     const int n = argc >= 2 ? std::atoi(argv[1]) : 1000000;
     const int repeats = argc >= 3 ? std::atoi(argv[2]) : 3;

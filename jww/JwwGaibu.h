@@ -174,7 +174,10 @@ struct TEmitThreads {
 // from the front and takes their work over in file order. The model and the
 // report are the same for every setting.
 struct TReadThreads {
-    unsigned threads = 0;                // in all, the caller's included; 0: one per core, at most 4
+    // In all, the caller's included; 0: one per core, at most 4. One by
+    // default: on the shared machine it was measured on, two threads halved
+    // the caller's work but not the wall time (ARCHITECTURE.md).
+    unsigned threads = 1;
     std::size_t minBytes = 1 << 15;      // bytes a block holds at least; a piece is shared
                                          // only when it makes 8 blocks or more
     int patienceMicros = 250;            // the caller's wait for a block a helper is at,
