@@ -2,6 +2,8 @@
 // N line segments (default 10^6) plus the other records of a drawing.
 //
 //   bench_reader [N] [repeats]
+//   bench_reader --read FILE [repeats] [threads]   one reading process alone
+//                                                  (threads: TReadThreads, 0 one per core)
 //
 // For each layout and encoding the file is generated and written once, then
 // read by a fresh process (this program again, with --read) so that its peak
@@ -34,7 +36,7 @@ using bench::Seconds;
 
 // The reading process: times OpenTempFile `repeats` times on a fresh model
 // each time, and the decode step alone, and prints one line of figures.
-int ReadMode(const char* path, int repeats) {
+int ReadMode(const char* path, int repeats, unsigned threads) {
     const std::u16string fn = U16(path);
     const long rssBefore = PeakRssKb();
     std::vector<double> full, decode, cpu, decodeCpu;
@@ -45,7 +47,10 @@ int ReadMode(const char* path, int repeats) {
             TJGdata jg;
             const double c0 = CpuSeconds();
             const auto t0 = Clock::now();
-            ok = jg.OpenTempFile(fn) && ok;
+            TJwwReadReport report;
+            TReadThreads spread;
+            spread.threads = threads;
+            ok = jg.OpenTempFile(fn, report, spread) && ok;
             const auto t1 = Clock::now();
             cpu.push_back(CpuSeconds() - c0);
             full.push_back(Seconds(t0, t1));
@@ -107,7 +112,9 @@ bool RunReader(const char* self, const std::string& file, int repeats, bool huge
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--read") return ReadMode(argv[2], argc >= 4 ? std::atoi(argv[3]) : 3);
+    if (argc >= 3 && std::string(argv[1]) == "--read")
+        return ReadMode(argv[2], argc >= 4 ? std::atoi(argv[3]) : 3,
+                        argc >= 5 ? static_cast<unsigned>(std::atoi(argv[4])) : 1u);
 
     const int n = argc >= 2 ? std::atoi(argv[1]) : 1000000;
     const int repeats = argc >= 3 ? std::atoi(argv[2]) : 3;

@@ -24,4 +24,19 @@ void AdviseHugePages(void* p, std::size_t bytes) {
 #endif
 }
 
+void Prefault(void* p, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(p);
+    if (p == nullptr || bytes == 0 || bytes > UINTPTR_MAX - begin) return;
+    const std::uintptr_t first = begin & ~(kPage - 1);
+    // A refusal (an older kernel, a range no longer mapped) leaves the
+    // faults to the first touch: no harm.
+    (void)::madvise(reinterpret_cast<void*>(first), begin + bytes - first, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 }  // namespace bigbuffer

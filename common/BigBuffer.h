@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace bigbuffer {
@@ -33,6 +34,20 @@ inline constexpr bool kHugePageAdvice = false;
 // whole huge pages can be backed by one). Linux only; elsewhere, and for a
 // range without a whole aligned 2 MB inside, nothing happens. Never fails.
 void AdviseHugePages(void* p, std::size_t bytes);
+
+// Faults in the pages of [p, p + bytes) ahead of their first touch, as a
+// write would, without writing (Linux 5.14 and later; elsewhere nothing
+// happens). Never fails, never changes any contents, and may run on another
+// thread while the owner writes there: it only moves the cost of the faults.
+void Prefault(void* p, std::size_t bytes);
+
+// Spare capacity of v for up to n more elements beyond its length, as a
+// range for Prefault.
+template <class T, class A>
+std::pair<void*, std::size_t> SpareRoom(std::vector<T, A>& v, std::size_t n) {
+    const std::size_t spare = std::min(n, v.capacity() - v.size());
+    return {v.data() + v.size(), spare * sizeof(T)};
+}
 
 // Capacity for at least n elements, as v.reserve(n). When the new storage is
 // large it is advised before the elements are moved into it, so that every

@@ -169,6 +169,21 @@ struct TEmitThreads {
     int minChunk = 1 << 15;     // index positions a thread takes at least
 };
 
+// How OpenTempFile shares the parsing of plain line records among threads:
+// helpers read the numbers of a piece's later blocks while the caller reads
+// from the front and takes their work over in file order. The model and the
+// report are the same for every setting.
+struct TReadThreads {
+    // In all, the caller's included; 0: one per core, at most 4. One by
+    // default: on the shared machine it was measured on, two threads halved
+    // the caller's work but not the wall time (ARCHITECTURE.md).
+    unsigned threads = 1;
+    std::size_t minBytes = 1 << 15;      // bytes a block holds at least; a piece is shared
+                                         // only when it makes 8 blocks or more
+    int patienceMicros = 250;            // the caller's wait for a block a helper is at,
+                                         // before it reads the block itself
+};
+
 class TJGdata {
 public:
     TJGdata();           // Create
@@ -272,6 +287,8 @@ public:
     // The same, and report says why the file was not read, or what a
     // rewrite of it would not carry over. The model is the same either way.
     bool OpenTempFile(const std::u16string& fn, TJwwReadReport& report);
+    // The same on spread's threads.
+    bool OpenTempFile(const std::u16string& fn, TJwwReadReport& report, TReadThreads spread);
 
     // ---- Output buffer and attribute commands (JwwOutput.cpp).
     void S_Init();
@@ -429,6 +446,11 @@ private:
     // records.
     struct TPieceState;
     bool ReadPiece(const platform::TextPiece& piece, TPieceState& st);
+    bool ReadBytes(std::string_view text, platform::TextEncoding encoding, TPieceState& st,
+                   std::string_view& last);
+    bool ReadBlocks(std::string_view text, platform::TextEncoding encoding, TPieceState& st,
+                    std::string_view& last);
+    bool ReadOtherLine(std::string_view line, platform::TextEncoding encoding, TPieceState& st);
     void ReadUnits(std::u16string_view text, TPieceState& st);
     void Reserve(std::size_t lineRecords);
     void ReadTextLine(std::u16string_view line, bool checkChars);

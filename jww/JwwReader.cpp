@@ -2,13 +2,17 @@
 // a record by its first field, and the header records.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
+#include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "BigBuffer.h"
 #include "JwwCollapse.h"
 #include "JwwGaibu.h"
+#include "JwwReadAhead.h"
 #include "MyFunc.h"
 #include "Platform.h"
 
@@ -82,6 +86,7 @@ struct TJGdata::TPieceState {
     bool endsWithBreak = true;
     bool lastLineBlank = true;
     std::u16string wide;  // the piece (UTF-16) or one line (otherwise), decoded
+    std::unique_ptr<jwread::TReadAhead> ahead;  // the helpers, when there are to be any
 
     // What a piece read tells of the file's text and of its end, from the
     // piece and its last line.
@@ -100,6 +105,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 }
 
 bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadReport& report) {
+    return OpenTempFile(fn, report, TReadThreads{});
+}
+
+bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadReport& report, TReadThreads spread) {
     MojiCode = false;
     report = TJwwReadReport{};
     if (fn.empty() || !FileExistsSafe(fn)) return false;
@@ -110,6 +119,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn, TJwwReadReport& report) {
     // The file is read and parsed a piece at a time: its text is never held
     // whole, and only what is no plain line record is decoded at all.
     TPieceState st;
+    const unsigned threads =
+        spread.threads != 0 ? spread.threads : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    if (threads > 1) st.ahead = std::make_unique<jwread::TReadAhead>(
+            threads, spread.minBytes, std::chrono::microseconds(std::max(spread.patienceMicros, 0)));
     platform::TextEncoding encoding = platform::TextEncoding::Ansi;
     platform::Unmarked looks = platform::Unmarked::Ansi;
     const platform::ReadStatus status = platform::ReadTextPieces(
@@ -156,25 +169,81 @@ bool TJGdata::ReadPiece(const platform::TextPiece& piece, TPieceState& st) {
     }
     const std::string_view text = piece.bytes;
     if (r_LineNo == 0) Reserve(EstimateLineRecords(text, text.size(), piece.fileBytes));
-    // Byte 0A and 0D never occur inside a character of UTF-8 or of the
-    // double-byte code pages, so the lines are those of the decoded text; a
-    // sequence that a break cuts is invalid either way.
-    bool ok = true;
     std::string_view last;
+    const bool ok = st.ahead && st.ahead->Worth(text.size())
+                        ? ReadBlocks(text, piece.encoding, st, last)
+                        : ReadBytes(text, piece.encoding, st, last);
+    if (!ok) return false;
+    st.Read(text, last);
+    return true;
+}
+
+// Bytes in the code page or in UTF-8, line by line; last is their last line.
+// Byte 0A and 0D never occur inside a character of UTF-8 or of the
+// double-byte code pages, so the lines are those of the decoded text; a
+// sequence that a break cuts is invalid either way.
+bool TJGdata::ReadBytes(std::string_view text, platform::TextEncoding encoding, TPieceState& st,
+                        std::string_view& last) {
+    bool ok = true;
     platform::ForEachLine(text, [&](std::string_view line) {
         if (!ok) return;
         ++r_LineNo;
         last = line;
         if (ReadPlainLine(line)) return;
-        st.wide.clear();
-        if (!platform::AppendDecodedText(line, piece.encoding, st.wide)) {
-            ok = false;
-            return;
-        }
-        ReadTextLine(st.wide, false);
+        ok = ReadOtherLine(line, encoding, st);
     });
-    if (!ok) return false;
-    st.Read(text, last);
+    return ok;
+}
+
+// The same, with the helpers: the blocks they read (from the back) give
+// their lines and numbers, taken here in file order exactly as ReadBytes
+// would take them; the caller reads the other blocks (from the front)
+// itself. A block a helper failed at is read here too.
+bool TJGdata::ReadBlocks(std::string_view text, platform::TextEncoding encoding, TPieceState& st,
+                         std::string_view& last) {
+    jwread::TReadAhead& ahead = *st.ahead;
+    // The lists' room for a line record every 16 bytes of the piece: the
+    // rest of this piece and the next (a usual record is 40 to 50 bytes).
+    const std::size_t soon = text.size() / 16;
+    ahead.PrefaultLater(0, bigbuffer::SpareRoom(EntLine, soon));
+    ahead.PrefaultLater(1, bigbuffer::SpareRoom(EntNo, soon));
+    ahead.Start(text);
+    // However this ends (a decoding fault, no memory), the helpers leave
+    // the piece (they read a copy of it).
+    struct TFinish {
+        jwread::TReadAhead& ahead;
+        ~TFinish() { ahead.Finish(); }
+    } finish{ahead};
+    for (std::size_t b = 0; b < ahead.Blocks(); ++b) {
+        const jwread::TAheadBlock& block = ahead.Block(b);
+        if (ahead.TakeOrWait(b)) {
+            if (!ReadBytes(text.substr(block.begin, block.end - block.begin), encoding, st, last))
+                return false;
+            continue;
+        }
+        for (const jwread::TAheadLine& l : block.lines) {
+            ++r_LineNo;
+            if (l.plain) {
+                if (r_Report) ++r_Report->lines;
+                ReadLine(l.v[0], l.v[1], l.v[2], l.v[3]);
+                continue;
+            }
+            if (!ReadOtherLine(text.substr(l.begin, l.end - l.begin), encoding, st)) return false;
+        }
+        if (!block.lines.empty()) {
+            const jwread::TAheadLine& l = block.lines.back();
+            last = text.substr(l.begin, l.end - l.begin);
+        }
+    }
+    return true;
+}
+
+// A line that is no plain line record, decoded alone; false when it does not
+// decode.
+bool TJGdata::ReadOtherLine(std::string_view line, platform::TextEncoding encoding, TPieceState& st) {
+    st.wide.clear();
+    if (!platform::AppendDecodedText(line, encoding, st.wide)) return false;
+    ReadTextLine(st.wide, false);
     return true;
 }
 
@@ -208,27 +277,7 @@ void TJGdata::ReadTextLine(std::u16string_view line, bool checkChars) {
 // text the report looks at) or a form the full grammar must judge.
 bool TJGdata::ReadPlainLine(std::string_view line) {
     double v[4];
-    int field = 0;
-    std::size_t i = 0;
-    const std::size_t n = line.size();
-    while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-    // Only these characters: no keyword begins with one, no field holds a
-    // quotation mark, "=" or a control character, and a blank or tab ends a
-    // field, exactly as SplitFields splits.
-    auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; };
-    if (i == n || line[i] == 'e' || line[i] == 'E') return false;
-    while (i < n) {
-        const std::size_t begin = i;
-        while (i < n && numeric(line[i])) ++i;
-        if (i == begin || field == 4) return false;  // another character, or a fifth field
-        if (!ToFloatPlain(line.substr(begin, i - begin), v[field])) return false;
-        ++field;
-        if (i == n) break;
-        if (line[i] != ' ' && line[i] != '\t') return false;
-        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i == n) return false;  // blanks at the end make an empty last field
-    }
-    if (field != 4) return false;
+    if (!jwread::ParsePlainLine(line, v)) return false;
     if (r_Report) ++r_Report->lines;
     ReadLine(v[0], v[1], v[2], v[3]);
     return true;

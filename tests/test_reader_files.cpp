@@ -2,7 +2,10 @@
 // what the host writes, and files that cannot be read.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -270,6 +273,164 @@ TEST(ReaderFiles, PiecesReadAsTheWholeText) {
         EXPECT_EQ(report.numbersAsZero.firstLine, first.numbersAsZero.firstLine);
         EXPECT_EQ(report.dropped.count, first.dropped.count);
         EXPECT_EQ(report.lastLineOpen.firstLine, first.lastLineOpen.firstLine);
+    }
+}
+
+// A drawing as the host writes it, in UTF-8 without a mark: mostly line
+// records in every form of number, with the running attributes changed
+// often, curves and dimensions in brackets, Japanese texts and names, fields
+// read as 0, lines of no record, blank lines, every kind of break, and a last
+// line without one. At least `bytes` long.
+std::string MixedDrawing(std::uint64_t seed, std::size_t bytes) {
+    std::mt19937_64 rng(seed);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto real = [&] {
+        char buf[40];
+        const double x = std::uniform_real_distribution<double>(-1e5, 1e5)(rng);
+        switch (pick(0, 5)) {
+        case 0: return std::string(buf, FloatTextTo(buf, std::round(x * 8) / 8));
+        case 1: return std::string(buf, FloatTextTo(buf, x));
+        case 2: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.17g", x)));
+        case 3: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.3E", x)));
+        case 4: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%+.0f", x)));
+        default: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.5f", x / 1e7)));
+        }
+    };
+    auto num = [&](int lo, int hi) { return std::to_string(pick(lo, hi)); };
+    const char* const texts[] = {"\u901A\u308A\u82AF X1", "\u7E26\u66F8\u304D", "\uFF11\u968E\u5E73\u9762\u56F3\u3000\uFF33\uFF1D\uFF11\uFF0F\uFF11\uFF10\uFF10",
+                                 "abc \"def\"", ""};
+    const char* const odd[] = {"0 1.5 2 3", "1 2 3 4 ", "1 2 3", "1 2 3 4 5", "0x10 2 3 4", "1e999 2 3 4",
+                               "-1e-999 2 3 4", "nan 1 2 3", "1 2 3 4\x01", "e5 1 2 3", "1 2 3 -", "\u3000",
+                               "   ", "", "\uFF11 2 3 4", "hq", "h# note", "foreign record", "0 0 0 0",
+                               "5 5 5 5", "hk 2", "BL 1 2 \u30D6\u30ED\u30C3\u30AF"};
+    const char* const breaks[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+    std::string text = "hq\r\nhk 0\r\nlgn\u58C1 \u82AF\r\nlyn\u901A\u308A \u82AF\r\n";
+    int open = 0;  // 1 in a curve, 2 in a dimension
+    while (text.size() < bytes) {
+        const int k = pick(0, 99);
+        std::string line;
+        if (k < 70) {
+            line = real() + (pick(0, 9) == 0 ? "\t" : " ") + real() + ' ' + real() + ' ' + real();
+            if (pick(0, 20) == 0) line = "  " + line;
+        } else if (k < 80) {
+            static const char* const attrs[] = {"lg", "ly", "lc", "lt", "lw", "pn", "cn", "cc"};
+            line = std::string(attrs[pick(0, 7)]) + num(0, 15);
+        } else if (k < 83) {
+            line = "z" + num(1, 5);
+        } else if (k < 85) {
+            line = "ch " + real() + ' ' + real() + ' ' + real() + ' ' + real() + " \"" + texts[pick(0, 4)];
+        } else if (k < 86) {
+            line = "cn\"$\uFF2D\uFF33 \u660E\u671D";
+        } else if (k < 88) {
+            line = "ci " + real() + ' ' + real() + ' ' + num(0, 500);
+        } else if (k < 90) {
+            if (open == 0) {
+                open = pick(1, 2);
+                line = open == 1 ? "pl" : "msg";
+            } else {
+                line = "#";
+                open = 0;
+            }
+        } else if (k < 91) {
+            line = "cs " + real() + ' ' + real() + ' ' + real() + ' ' + real() + " \"12" + num(0, 9);
+        } else if (k < 92) {
+            line = "hp" + num(1, 9) + ' ' + real() + ' ' + real();
+        } else {
+            line = odd[pick(0, static_cast<int>(std::size(odd)) - 1)];
+        }
+        text += line;
+        text += breaks[pick(0, 4)];
+    }
+    return text + "1 2 3 4";  // no break at the end
+}
+
+std::string ReportText(const TJwwReadReport& r) {
+    std::string s = std::to_string(static_cast<int>(r.status)) + ' ' + std::to_string(static_cast<int>(r.encoding)) +
+                    ' ' + std::to_string(static_cast<int>(r.looks)) + ' ' + std::to_string(r.lines) + " [" +
+                    Utf16To8(r.foreignText) + ']';
+    for (const TJwwNote* n : {&r.foreign, &r.unwritable, &r.numbersAsZero, &r.dropped, &r.blocks, &r.lastLineOpen})
+        s += ' ' + std::to_string(n->count) + '@' + std::to_string(n->firstLine);
+    return s;
+}
+
+// All a read leaves: the model (the coordinates of the line records by their
+// bits as well), the report and the bytes the model is written back as.
+std::string ReadAll(const std::u16string& path, TReadThreads spread, bool& read) {
+    TJGdata jg;
+    TJwwReadReport report;
+    read = jg.OpenTempFile(path, report, spread);
+    std::string all = DumpModel(jg) + '\n' + ReportText(report) + '\n';
+    for (int v : {jg.w_LGrp, jg.w_Lay, jg.w_Col, jg.w_Ltp, jg.w_Wid, jg.w_Mjs, jg.w_Mbs, jg.w_Attr, jg.w_CrvNo,
+                  int(jg.w_CrvFl), int(jg.w_DimFl), jg.w_PtCol, jg.w_IPNo})
+        all += std::to_string(v) + ' ';
+    for (std::size_t i = 0; i < static_cast<std::size_t>(jg.EntLineN); ++i) {
+        const TJwwEntLine& l = jg.EntLine[i];
+        for (double v : {l.x1, l.y1, l.x2, l.y2}) all += std::to_string(std::bit_cast<std::uint64_t>(v)) + ' ';
+    }
+    jg.S_Init();
+    jg.SendMem(u"hd");
+    jg.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0, TEmitThreads{1});
+    const std::string out = BinaryDirPath("reader_scratch_threads_out.txt");
+    EXPECT_TRUE(jg.SaveTempFile(U16(out)));
+    std::ifstream in(out, std::ios::binary);
+    all += "\n" + std::string(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(out);
+    return all;
+}
+
+// The helpers that read plain line records ahead change nothing: the same
+// files read on 1, 2 and more threads, with blocks from one line up (records
+// at every block border, blocks across the 1 MiB pieces of the file), give
+// the same model, report and output bytes, in every encoding; a fault part
+// way (in a block a helper reads) leaves the defaults as on one thread. A
+// block taken over from a helper that was slow is read as the caller's own.
+TEST(ReaderFiles, ThreadsReadAsOne) {
+    const std::string utf8 = MixedDrawing(4242, std::size_t{5} << 19);
+    const std::u16string text = U16(utf8);
+    std::string cp932;
+    platform::AppendAnsi(cp932, text);
+    std::string utf16le = "\xFF\xFE";
+    for (char16_t c : text) {
+        utf16le += static_cast<char>(c & 0xFF);
+        utf16le += static_cast<char>(c >> 8);
+    }
+    // Faults late in the file, where the helpers read: a lead byte with no
+    // trail in the code page, an invalid sequence in UTF-8.
+    std::string cp932Fault = cp932;
+    cp932Fault.insert(cp932Fault.rfind('\n', cp932Fault.size() * 9 / 10) + 1, "0 0 1 1\r\n\x81\x20\x81\r\n");
+    std::string utf8Fault = "\xEF\xBB\xBF" + utf8;
+    utf8Fault.insert(utf8Fault.rfind('\n', utf8Fault.size() * 6 / 10) + 1, "0 0 1 1\r\n\xC3\x28\r\n");
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool read;
+    } files[] = {{"cp932", cp932, true},          {"utf8", "\xEF\xBB\xBF" + utf8, true},
+                 {"utf16", utf16le, true},        {"cp932_fault", cp932Fault, false},
+                 {"utf8_fault", utf8Fault, false}, {"small", cp932.substr(0, cp932.find('\n', 3000) + 1), true}};
+    // Patience 0: the caller takes over every block a helper has not
+    // finished, and the helper's lines are never looked at.
+    const TReadThreads spreads[] = {{2, 1},          {2, 61},         {3, 7, 0},      {4, 4096},
+                                    {8, 1000, 0},    {2, 1 << 15},    {0, 1 << 15},   {2, 200, 0}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ScratchFile file(std::string("threads_") + f.name + ".txt", f.bytes);
+        bool read = false;
+        const std::string one = ReadAll(file.Path(), TReadThreads{1}, read);
+        EXPECT_EQ(read, f.read);
+        if (!f.read) {
+            TJGdata jg;
+            TJwwReadReport report;
+            EXPECT_FALSE(jg.OpenTempFile(file.Path(), report, TReadThreads{2, 1}));
+            EXPECT_EQ(jg.EntN, 0);
+            EXPECT_EQ(jg.EntLineN, 0);
+            EXPECT_EQ(report.status, platform::ReadStatus::Undecodable);
+        }
+        for (const TReadThreads& spread : spreads) {
+            bool again = false;
+            EXPECT_TRUE(ReadAll(file.Path(), spread, again) == one)
+                << spread.threads << " threads, blocks of " << spread.minBytes << " bytes";
+            EXPECT_EQ(again, read);
+        }
     }
 }
 
