@@ -1,0 +1,367 @@
+// Closure. Every point a target keeps (a piece's end to be) is a place of
+// every other target within the tolerance of it: one that passes there
+// without being cut there gets a cut at the point's foot. Otherwise a
+// piece's end written there would lie on that target, and a second run would
+// cut it (three figures meeting within the tolerance, such as a line
+// crossing another where that one touches a circle, or a fan of lines at
+// shallow angles). New points are themselves such places; the rounds stop
+// when no target's kept points change, or after kCloseRounds.
+#include "ArcClosure.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "ArcMath.h"
+#include "OnCores.h"
+
+namespace cutting::arcs {
+
+namespace {
+
+constexpr int kCloseRounds = 8;
+
+// What the closure's cheap bound reads of a target, in one place: a line's
+// ends (x1, y1, x2, y2 in v), or a curve's centre, radius, flatness and the
+// cosine and sine of its tilt; and its largest coordinate or radius.
+struct TReach {
+    double v[6];
+    double m;
+    bool line;
+
+    explicit TReach(const TShape& s) : v{}, m(s.m), line(s.IsLine()) {
+        if (line) {
+            v[0] = s.x1, v[1] = s.y1, v[2] = s.x2, v[3] = s.y2;
+        } else {
+            v[0] = s.cx, v[1] = s.cy, v[2] = s.r, v[3] = std::fabs(s.he), v[4] = s.ca, v[5] = s.sn;
+        }
+    }
+};
+
+// A lower bound of the distance from p to a target. Its rounding is far
+// below half a tolerance, so a bound above 1.5 tolerances means that
+// Nearest finds the target farther than the tolerance too.
+double DistanceAtLeast(const TReach& s, const TArcPoint& p) {
+    if (s.line) {
+        const double x1 = s.v[0], y1 = s.v[1], dx = s.v[2] - x1, dy = s.v[3] - y1;
+        const double length = math::Hypot(dx, dy);
+        if (length == 0) return Dist(p, TArcPoint{x1, y1});
+        return std::fabs(dx * (p.y - y1) - dy * (p.x - x1)) / length;
+    }
+    const double dx = p.x - s.v[0], dy = p.y - s.v[1], r = s.v[2], he = s.v[3];
+    // Every point of the curve lies between its two axes' circles.
+    const double d = math::Hypot(dx, dy);
+    const double ring = std::max(d - r * std::max(1.0, he), r * std::min(1.0, he) - d);
+    // Scaled to make the curve the unit circle, the plane shrinks nowhere
+    // more than by the shorter axis: a distance u from the unit circle
+    // there is at least u times the shorter axis here.
+    const double qx = s.v[4] * dx + s.v[5] * dy, qy = -s.v[5] * dx + s.v[4] * dy;
+    const double u = std::fabs(math::Hypot(qx / r, qy / (r * he)) - 1);
+    return std::max(std::max(ring, r * std::min(1.0, he) * u), 0.0);
+}
+
+// The points each target keeps after thinning, grouped by target and sorted
+// along it as in TCutLists.
+struct TKeptPoints {
+    std::vector<TCutRec> cuts;
+    std::vector<std::size_t> first;
+
+    // Target k keeps a point within tol of point p, whose parameter is t;
+    // it is looked for among those whose parameters lie within w of t.
+    bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
+        const TCutRec* b = cuts.data() + first[k];
+        const TCutRec* e = cuts.data() + first[k + 1];
+        auto scan = [&](double lo, double hi) {
+            const TCutRec* c = std::lower_bound(b, e, lo, [](const TCutRec& r, double v) { return r.t < v; });
+            for (; c != e && c->t <= hi; ++c)
+                if (Dist(c->p, p) <= tol) return true;
+            return false;
+        };
+        if (scan(t - w, t + w)) return true;
+        return closed && ((t - w < 0 && scan(t - w + kTwoPi, kTwoPi)) || (t + w > kTwoPi && scan(0, t + w - kTwoPi)));
+    }
+};
+
+// The closure's index: each target's boxes (AddBoxes) cut finer the more
+// points it keeps, about one box for two of them, so that a point's walk
+// meets what passes near it rather than every long slanting line or large
+// arc whose box holds it. Targets go by their places (TClosure).
+class TChunks {
+public:
+    static constexpr std::size_t kMaxPieces = 1 << 12;
+
+    TChunks(const TArcTargets& t, const TKeptPoints& kept, const std::vector<int>& order) : first_(order.size() + 1, 0) {
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            const TShape s = t.Shape(static_cast<std::size_t>(order[p]));
+            const std::size_t keeps = kept.first[p + 1] - kept.first[p];
+            AddBoxes(s, boxes_, Pieces(s, keeps));
+            place_.resize(boxes_.size(), static_cast<int>(p));
+            first_[p + 1] = boxes_.size();
+        }
+    }
+
+    // About one box for two kept points; a line along an axis has a thin
+    // box already, and a slanting one needs the more pieces the wider its
+    // box is against its length.
+    static int Pieces(const TShape& s, std::size_t keeps) {
+        double share = 1;
+        if (s.IsLine()) {
+            const double w = std::fabs(s.x2 - s.x1), h = std::fabs(s.y2 - s.y1);
+            share = std::max(w, h) > 0 ? std::min(w, h) / std::max(w, h) : 0;
+        }
+        const double pieces = std::ceil(share * static_cast<double>(keeps / 2));
+        return static_cast<int>(std::clamp(pieces, 1.0, static_cast<double>(kMaxPieces)));
+    }
+
+    const std::vector<TSeg>& Boxes() const { return boxes_; }
+    int Size() const { return static_cast<int>(boxes_.size()); }
+    int Place(int j) const { return place_[static_cast<std::size_t>(j)]; }
+    // The chunks of the target at place p are First(p) up to First(p + 1).
+    std::size_t First(std::size_t p) const { return first_[p]; }
+
+private:
+    std::vector<TSeg> boxes_;
+    std::vector<int> place_;
+    std::vector<std::size_t> first_;
+};
+
+// The rounds of closure over the cut lists. A round looks only where the
+// last one changed what a target keeps: at the kept points of such a
+// target (against every target near them), and at the kept points of
+// other targets near it (against it). Where neither changed, the answer is
+// the last round's: nothing, or cuts that the lists already hold and that
+// thinning drops (the same cut twice is thinned as once, so adding it again
+// would change no piece, count or mark).
+class TClosure {
+public:
+    // `order`: the targets in the order of their places in the drawing.
+    // Everything the closure keeps per target goes by place, so that the
+    // targets a walk meets, neighbours of each other, are read from
+    // neighbouring memory.
+    TClosure(const TArcTargets& targets, std::vector<int> order, const TCutTuning& tuning, unsigned workers)
+        : targets_(targets), order_(std::move(order)), place_(order_.size()), tuning_(tuning), workers_(workers) {
+        reach_.reserve(order_.size());
+        for (std::size_t p = 0; p < order_.size(); ++p) {
+            place_[static_cast<std::size_t>(order_[p])] = static_cast<int>(p);
+            reach_.emplace_back(targets.Shape(static_cast<std::size_t>(order_[p])));
+        }
+    }
+
+    void Close(TCutLists& lists) {
+        const std::size_t nt = targets_.Count();
+        std::vector<char> grown(nt, 1);  // by place, as below
+        for (int round = 0; round < kCloseRounds; ++round) {
+            const std::vector<char> changed = Rethin(lists, grown);
+            if (round == 0) {
+                chunks_ = std::make_unique<TChunks>(targets_, kept_, order_);
+                index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
+                index_->Lay(-1, chunks_->Size(), tuning_);
+            } else if (std::find(changed.begin(), changed.end(), 1) == changed.end()) {
+                break;
+            }
+            std::vector<std::vector<TCutRec>> found(workers_);
+            LookAtChanged(changed, found);
+            if (round > 0) LookNearChanged(changed, found);
+            std::vector<TCutRec> added;
+            for (const std::vector<TCutRec>& f : found) added.insert(added.end(), f.begin(), f.end());
+            if (added.empty()) break;
+            // The same points in one order, whichever worker found which.
+            std::sort(added.begin(), added.end(), [](const TCutRec& x, const TCutRec& y) {
+                if (x.target != y.target) return x.target < y.target;
+                if (x.t != y.t) return x.t < y.t;
+                return x.partner < y.partner;
+            });
+            grown.assign(nt, 0);
+            for (const TCutRec& c : added) grown[static_cast<std::size_t>(place_[static_cast<std::size_t>(c.target)])] = 1;
+            lists.Add(added);
+        }
+    }
+
+private:
+    // A point to look at: its position in kept_, and its target's place.
+    struct TLook {
+        std::size_t at;
+        int place;
+    };
+
+    // The kept points of the targets whose lists grew made anew; the
+    // others' stay as they were. Returns which targets' kept points changed.
+    std::vector<char> Rethin(const TCutLists& lists, const std::vector<char>& grown) {
+        const std::size_t nt = targets_.Count();
+        const bool first = kept_.first.empty();
+        std::vector<char> changed(nt, 0);
+        TKeptPoints next;
+        next.first.assign(nt + 1, 0);
+        next.cuts.reserve(first ? lists.cuts.size() : kept_.cuts.size() + lists.cuts.size() / 8);
+        for (std::size_t p = 0; p < nt; ++p) {
+            const std::size_t at = next.cuts.size();
+            if (grown[p]) {
+                const std::size_t k = static_cast<std::size_t>(order_[p]);
+                next.cuts.insert(next.cuts.end(), lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
+                                 lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
+                next.cuts.resize(at + Thin(ShapeOf(p), next.cuts.data() + at, next.cuts.size() - at));
+                changed[p] = first || !SameKept(next.cuts.data() + at, next.cuts.size() - at, p);
+            } else {
+                next.cuts.insert(next.cuts.end(), kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[p]),
+                                 kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[p + 1]));
+            }
+            next.first[p + 1] = next.cuts.size();
+        }
+        kept_ = std::move(next);
+        return changed;
+    }
+
+    // The target at place p kept these n points before.
+    bool SameKept(const TCutRec* c, std::size_t n, std::size_t p) const {
+        if (kept_.first[p + 1] - kept_.first[p] != n) return false;
+        const TCutRec* old = kept_.cuts.data() + kept_.first[p];
+        for (std::size_t i = 0; i < n; ++i)
+            if (c[i].t != old[i].t || c[i].partner != old[i].partner || c[i].p.x != old[i].p.x ||
+                c[i].p.y != old[i].p.y || c[i].tol != old[i].tol)
+                return false;
+        return true;
+    }
+
+    // The cut that kept point c (m: its target's largest coordinate) asks
+    // of the target at place p (shape s), if any: when that passes within
+    // the tolerance of c, away from its ends, with no kept point within the
+    // tolerance of the foot.
+    void Ask(const TCutRec& c, double m, std::size_t p, const TShape& s, std::vector<TCutRec>& out) const {
+        const double tol = Tolerance(std::max(m, s.m));
+        const TNearest f = Nearest(s, c.p);
+        if (f.dist > tol) return;
+        TArcPoint ends[2];
+        const int ne = EndsOf(s, ends);
+        if (ne == 2 && (Dist(f.foot, ends[0]) <= tol || Dist(f.foot, ends[1]) <= tol)) return;
+        // Parameters further apart than this put points further apart than
+        // the tolerance.
+        const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
+        if (kept_.HasNear(p, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
+        out.push_back(TCutRec{order_[p], c.target, f.t, f.foot, tol});
+    }
+
+    // The kept points of the targets for which `pick` is true, in the order
+    // of the targets' places.
+    std::vector<TLook> Look(const std::vector<char>& changed, char pick) const {
+        std::vector<TLook> look;
+        for (std::size_t p = 0; p < changed.size(); ++p)
+            if (changed[p] == pick)
+                for (std::size_t i = kept_.first[p]; i < kept_.first[p + 1]; ++i)
+                    look.push_back(TLook{i, static_cast<int>(p)});
+        return look;
+    }
+
+    // Asks every target near each point of `look` for the cut it needs, on
+    // all cores; near(walk, box, f) calls f(j) for the chunks j whose boxes
+    // may meet `box` (more do no harm: DistanceAtLeast and Nearest turn
+    // them away).
+    template <class Near>
+    void LookAt(const std::vector<TLook>& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
+        std::vector<TPairWalk> walks(workers_);
+        const std::size_t block = kBlock;
+        const int blocks = static_cast<int>((look.size() + block - 1) / block);
+        RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
+            std::vector<int> asked;  // places
+            const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
+            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
+                const TCutRec& c = kept_.cuts[look[i].at];
+                const int own = look[i].place;
+                const double m = reach_[static_cast<std::size_t>(own)].m;
+                asked.clear();
+                near(walks[worker], DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), [&](int j) {
+                    const int p = chunks_->Place(j);
+                    if (p == own) return;
+                    const TReach& s = reach_[static_cast<std::size_t>(p)];
+                    if (DistanceAtLeast(s, c.p) <= 1.5 * Tolerance(std::max(m, s.m))) asked.push_back(p);
+                });
+                std::sort(asked.begin(), asked.end());
+                asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+                for (const int p : asked)
+                    Ask(c, m, static_cast<std::size_t>(p), ShapeOf(static_cast<std::size_t>(p)), found[worker]);
+            }
+        });
+    }
+
+    // The kept points of the changed targets against every target near them.
+    void LookAtChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) const {
+        const int n = chunks_->Size();
+        LookAt(
+            Look(changed, 1),
+            [&](TPairWalk& walk, const TSeg& box, auto f) {
+                walk.ForEach(*index_, box, -1, n, TPairs::kLater, [&](int j) {
+                    f(j);
+                    return true;
+                });
+            },
+            found);
+    }
+
+    // The kept points of the other targets against the changed ones, found
+    // through an index of the changed targets' chunks alone (a list, when
+    // they are few).
+    void LookNearChanged(const std::vector<char>& changed, std::vector<std::vector<TCutRec>>& found) const {
+        std::vector<TSeg> boxes;
+        std::vector<int> chunk;
+        for (std::size_t p = 0; p < changed.size(); ++p)
+            if (changed[p])
+                for (std::size_t j = chunks_->First(p); j < chunks_->First(p + 1); ++j) {
+                    boxes.push_back(chunks_->Boxes()[j]);
+                    chunk.push_back(static_cast<int>(j));
+                }
+        const int n = static_cast<int>(boxes.size());
+        if (n < kFewChunks) {
+            LookAt(
+                Look(changed, 0),
+                [&](TPairWalk&, const TSeg& box, auto f) {
+                    const TCutBox b = Widened(box);
+                    for (int q = 0; q < n; ++q)
+                        if (!Apart(b, Widened(boxes[static_cast<std::size_t>(q)]))) f(chunk[static_cast<std::size_t>(q)]);
+                },
+                found);
+            return;
+        }
+        TItemIndex index(boxes, TEveryRecord{});
+        index.Lay(-1, n, tuning_);
+        LookAt(
+            Look(changed, 0),
+            [&](TPairWalk& walk, const TSeg& box, auto f) {
+                walk.ForEach(index, box, -1, n, TPairs::kLater, [&](int q) {
+                    f(chunk[static_cast<std::size_t>(q)]);
+                    return true;
+                });
+            },
+            found);
+    }
+
+    // Up to this many chunks are tried one by one rather than through an
+    // index.
+    static constexpr int kFewChunks = 16;
+
+    // The shape of the target at place p; a line's made from its reach, just
+    // read by the walk.
+    TShape ShapeOf(std::size_t p) const {
+        const TReach& r = reach_[p];
+        return r.line ? SegShape(TSeg{r.v[0], r.v[1], r.v[2], r.v[3]})
+                      : targets_.Shape(static_cast<std::size_t>(order_[p]));
+    }
+
+    const TArcTargets& targets_;
+    const std::vector<int> order_;  // the target at each place
+    std::vector<int> place_;        // the place of each target
+    const TCutTuning tuning_;
+    const unsigned workers_;
+    std::vector<TReach> reach_;  // by place
+    TKeptPoints kept_;           // grouped by place
+    std::unique_ptr<TChunks> chunks_;
+    std::unique_ptr<TItemIndex> index_;
+};
+
+}  // namespace
+
+void CloseCuts(const TArcTargets& targets, std::vector<int> order, const TCutTuning& tuning, unsigned workers,
+               TCutLists& lists) {
+    TClosure(targets, std::move(order), tuning, workers).Close(lists);
+}
+
+}  // namespace cutting::arcs
