@@ -61,14 +61,15 @@ double DistanceAtLeast(const TReach& s, const TArcPoint& p) {
     return std::max(std::max(ring, r * std::min(1.0, he) * u), 0.0);
 }
 
-// The points each target keeps after thinning, grouped by target and sorted
-// along it as in TCutLists.
+// The points each target keeps after thinning, grouped by the target's
+// place (TClosure) and sorted along it as in TCutLists.
 struct TKeptPoints {
     std::vector<TCutRec> cuts;
     std::vector<std::size_t> first;
 
-    // Target k keeps a point within tol of point p, whose parameter is t;
-    // it is looked for among those whose parameters lie within w of t.
+    // The target at place k keeps a point within tol of point p, whose
+    // parameter is t; it is looked for among those whose parameters lie
+    // within w of t.
     bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
         const TCutRec* b = cuts.data() + first[k];
         const TCutRec* e = cuts.data() + first[k + 1];
