@@ -5,33 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "CurveGen.h"
 #include "Cutting.h"
 #include "ModelDump.h"
 #include "SegmentGen.h"
 
 namespace {
 
-void AddCircle(TJGdata& jg, double cx, double cy, double r) {
-    jg.SetEntNo(ynCircle, jg.EntCircN);
-    ++jg.EntCircN;
-    GrowByBlock(jg.EntCirc, jg.EntCircN);
-    TJwwEntCircle& c = jg.EntCirc[static_cast<std::size_t>(jg.EntCircN) - 1];
-    c.cx = cx, c.cy = cy, c.cr = r;
-}
-
-void AddArc(TJGdata& jg, double cx, double cy, double r, double sa, double ea, double he = 1, double ka = 0) {
-    jg.SetEntNo(ynArc, jg.EntArcN);
-    ++jg.EntArcN;
-    GrowByBlock(jg.EntArc, jg.EntArcN);
-    TJwwEntArc& a = jg.EntArc[static_cast<std::size_t>(jg.EntArcN) - 1];
-    a.cx = cx, a.cy = cy, a.cr = r, a.sa = sa, a.ea = ea, a.he = he, a.ka = ka;
-}
-
-void AddText(TJGdata& jg) {
-    jg.SetEntNo(ynText, jg.EntTextN);
-    ++jg.EntTextN;
-    GrowByBlock(jg.EntText, jg.EntTextN);
-}
+void AddText(TJGdata& jg) { AddEntityRecord(jg, ynText, jg.EntTextN, jg.EntText); }
 
 // Lines, circles, circle arcs and tilted ellipse arcs, dense enough that
 // many meet, some at shared ends.

@@ -185,6 +185,23 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
     std::filesystem::remove(folder);
 }
 
+// A random real between -1e5 and 1e5 as text, in one of the first `forms`
+// of these: our own text of an eighth or of any value, %.17g, %.3E, %+.0f,
+// and %.5f of a small one.
+std::string RandomRealText(std::mt19937_64& rng, int forms) {
+    char buf[40];
+    const double x = std::uniform_real_distribution<double>(-1e5, 1e5)(rng);
+    auto text = [&](int n) { return std::string(buf, static_cast<std::size_t>(n)); };
+    switch (std::uniform_int_distribution<int>(0, forms - 1)(rng)) {
+    case 0: return std::string(buf, FloatTextTo(buf, std::round(x * 8) / 8));
+    case 1: return std::string(buf, FloatTextTo(buf, x));
+    case 2: return text(std::snprintf(buf, sizeof buf, "%.17g", x));
+    case 3: return text(std::snprintf(buf, sizeof buf, "%.3E", x));
+    case 4: return text(std::snprintf(buf, sizeof buf, "%+.0f", x));
+    default: return text(std::snprintf(buf, sizeof buf, "%.5f", x / 1e7));
+    }
+}
+
 // The reader takes the file a piece at a time and reads plain line records
 // straight from the bytes; every other line is decoded alone. The model and
 // the report must be those of the whole text decoded and parsed line by line,
@@ -193,16 +210,7 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
 TEST(ReaderFiles, PiecesReadAsTheWholeText) {
     std::mt19937_64 rng(2323);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto real = [&] {
-        char buf[40];
-        const double x = std::uniform_real_distribution<double>(-1e5, 1e5)(rng);
-        switch (pick(0, 3)) {
-        case 0: return std::string(buf, FloatTextTo(buf, std::round(x * 8) / 8));
-        case 1: return std::string(buf, FloatTextTo(buf, x));
-        case 2: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.17g", x)));
-        default: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.3E", x)));
-        }
-    };
+    auto real = [&] { return RandomRealText(rng, 4); };
     const char* const odd[] = {
         "0 1.5 2 3", "+1 -.5 5. 1e3", "\t 1\t2  3 4", "1 2 3 4 ", "1 2 3", "1 2 3 4 5", "0x10 2 3 4",
         "1e999 2 3 4", "-1e-999 2 3 4", "-inf 1 2 3", "nan 1 2 3", "1 2 3 4\x01", "1 2 \"3 4", "1 2 3 =4",
@@ -284,18 +292,7 @@ TEST(ReaderFiles, PiecesReadAsTheWholeText) {
 std::string MixedDrawing(std::uint64_t seed, std::size_t bytes) {
     std::mt19937_64 rng(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto real = [&] {
-        char buf[40];
-        const double x = std::uniform_real_distribution<double>(-1e5, 1e5)(rng);
-        switch (pick(0, 5)) {
-        case 0: return std::string(buf, FloatTextTo(buf, std::round(x * 8) / 8));
-        case 1: return std::string(buf, FloatTextTo(buf, x));
-        case 2: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.17g", x)));
-        case 3: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.3E", x)));
-        case 4: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%+.0f", x)));
-        default: return std::string(buf, static_cast<std::size_t>(std::snprintf(buf, sizeof buf, "%.5f", x / 1e7)));
-        }
-    };
+    auto real = [&] { return RandomRealText(rng, 6); };
     auto num = [&](int lo, int hi) { return std::to_string(pick(lo, hi)); };
     const char* const texts[] = {"\u901A\u308A\u82AF X1", "\u7E26\u66F8\u304D", "\uFF11\u968E\u5E73\u9762\u56F3\u3000\uFF33\uFF1D\uFF11\uFF0F\uFF11\uFF10\uFF10",
                                  "abc \"def\"", ""};
