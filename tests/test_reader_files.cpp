@@ -185,6 +185,16 @@ TEST(ReaderFiles, UnreadableFilesLeaveTheDefaults) {
     std::filesystem::remove(folder);
 }
 
+// The bytes of a UTF-16 LE file holding text, its byte-order mark first.
+std::string Utf16LeFile(const std::u16string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
 // A random real between -1e5 and 1e5 as text, in one of the first `forms`
 // of these: our own text of an eighth or of any value, %.17g, %.3E, %+.0f,
 // and %.5f of a small one.
@@ -238,11 +248,7 @@ TEST(ReaderFiles, PiecesReadAsTheWholeText) {
 
     std::string cp932;
     platform::AppendAnsi(cp932, text);
-    std::string utf16le = "\xFF\xFE";
-    for (char16_t c : text) {
-        utf16le += static_cast<char>(c & 0xFF);
-        utf16le += static_cast<char>(c >> 8);
-    }
+    const std::string utf16le = Utf16LeFile(text);
     const std::pair<const char*, std::string> files[] = {
         {"cp932", cp932}, {"utf8", "\xEF\xBB\xBF" + utf8}, {"utf16", utf16le}};
     TJwwReadReport first;
@@ -386,11 +392,7 @@ TEST(ReaderFiles, ThreadsReadAsOne) {
     const std::u16string text = U16(utf8);
     std::string cp932;
     platform::AppendAnsi(cp932, text);
-    std::string utf16le = "\xFF\xFE";
-    for (char16_t c : text) {
-        utf16le += static_cast<char>(c & 0xFF);
-        utf16le += static_cast<char>(c >> 8);
-    }
+    const std::string utf16le = Utf16LeFile(text);
     // Faults late in the file, where the helpers read: a lead byte with no
     // trail in the code page, an invalid sequence in UTF-8.
     std::string cp932Fault = cp932;
