@@ -92,9 +92,11 @@ class TChunks {
 public:
     static constexpr std::size_t kMaxPieces = 1 << 12;
 
-    TChunks(const TArcTargets& t, const TKeptPoints& kept, const std::vector<int>& order) : first_(order.size() + 1, 0) {
-        for (std::size_t p = 0; p < order.size(); ++p) {
-            const TShape s = t.Shape(static_cast<std::size_t>(order[p]));
+    // shapeAt(p): the shape of the target at place p, for each of the n.
+    template <class ShapeAt>
+    TChunks(std::size_t n, const TKeptPoints& kept, ShapeAt shapeAt) : first_(n + 1, 0) {
+        for (std::size_t p = 0; p < n; ++p) {
+            const TShape s = shapeAt(p);
             const std::size_t keeps = kept.first[p + 1] - kept.first[p];
             AddBoxes(s, boxes_, Pieces(s, keeps));
             place_.resize(boxes_.size(), static_cast<int>(p));
@@ -155,7 +157,7 @@ public:
         for (int round = 0; round < kCloseRounds; ++round) {
             const std::vector<char> changed = Rethin(lists, grown);
             if (round == 0) {
-                chunks_ = std::make_unique<TChunks>(targets_, kept_, order_);
+                chunks_ = std::make_unique<TChunks>(nt, kept_, [&](std::size_t p) { return ShapeOf(p); });
                 index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
                 index_->Lay(-1, chunks_->Size(), tuning_);
             } else if (std::find(changed.begin(), changed.end(), 1) == changed.end()) {
