@@ -163,4 +163,10 @@ std::u16string ExecutablePath();
 // The Escape key is down at this instant (always false outside Windows).
 bool EscapeKeyDown();
 
+// Hands memory that was freed back to the system, for a step whose large
+// temporary lists are gone before the next begins: with glibc, freed blocks
+// below its (self-raising) mapping threshold stay in the process's heap and
+// count towards its peak again when the next step adds its own. Never fails.
+void ReturnFreeMemory();
+
 }  // namespace platform

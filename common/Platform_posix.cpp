@@ -3,6 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -309,5 +312,11 @@ std::u16string ExecutablePath() {
 }
 
 bool EscapeKeyDown() { return false; }
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    (void)malloc_trim(0);
+#endif
+}
 
 }  // namespace platform

@@ -435,4 +435,7 @@ std::u16string ExecutablePath() {
 
 bool EscapeKeyDown() { return (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0; }
 
+// The process heap gives large blocks back to the system as they are freed.
+void ReturnFreeMemory() {}
+
 }  // namespace platform

@@ -62,21 +62,36 @@ double DistanceAtLeast(const TReach& s, const TArcPoint& p) {
 }
 
 // The points each target keeps after thinning, grouped by the target's
-// place (TClosure) and sorted along it as in TCutLists.
+// place (TClosure): each as its position in its target's group of the cut
+// lists, in the group's order (along the target). Positions, not copies:
+// the lists hold every point once already. A group keeps its order until
+// points are added to it, and then its target is thinned again.
 struct TKeptPoints {
-    std::vector<TCutRec> cuts;
-    std::vector<std::size_t> first;
+    const TCutLists* lists = nullptr;
+    const std::vector<int>* order = nullptr;  // the target at each place
+    std::vector<std::uint32_t> at;
+    std::vector<std::size_t> first;  // by place
+
+    std::size_t Count(std::size_t k) const { return first[k + 1] - first[k]; }
+    // The group of the target at place k in the lists.
+    const TCutRec* Group(std::size_t k) const {
+        return lists->cuts.data() + lists->first[static_cast<std::size_t>((*order)[k])];
+    }
+    // Kept point i of the target at place k.
+    const TCutRec& Point(std::size_t k, std::size_t i) const { return Group(k)[at[first[k] + i]]; }
 
     // The target at place k keeps a point within tol of point p, whose
     // parameter is t; it is looked for among those whose parameters lie
     // within w of t.
     bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
-        const TCutRec* b = cuts.data() + first[k];
-        const TCutRec* e = cuts.data() + first[k + 1];
+        const TCutRec* g = Group(k);
+        const std::uint32_t* b = at.data() + first[k];
+        const std::uint32_t* e = at.data() + first[k + 1];
         auto scan = [&](double lo, double hi) {
-            const TCutRec* c = std::lower_bound(b, e, lo, [](const TCutRec& r, double v) { return r.t < v; });
-            for (; c != e && c->t <= hi; ++c)
-                if (Dist(c->p, p) <= tol) return true;
+            const std::uint32_t* c =
+                std::lower_bound(b, e, lo, [g](std::uint32_t r, double v) { return g[r].t < v; });
+            for (; c != e && g[*c].t <= hi; ++c)
+                if (Dist(g[*c].p, p) <= tol) return true;
             return false;
         };
         if (scan(t - w, t + w)) return true;
@@ -97,7 +112,7 @@ public:
     TChunks(std::size_t n, const TKeptPoints& kept, ShapeAt shapeAt) : first_(n + 1, 0) {
         for (std::size_t p = 0; p < n; ++p) {
             const TShape s = shapeAt(p);
-            const std::size_t keeps = kept.first[p + 1] - kept.first[p];
+            const std::size_t keeps = kept.Count(p);
             AddBoxes(s, boxes_, Pieces(s, keeps));
             place_.resize(boxes_.size(), static_cast<int>(p));
             first_[p + 1] = boxes_.size();
@@ -154,8 +169,9 @@ public:
     void Close(TCutLists& lists) {
         const std::size_t nt = targets_.Count();
         std::vector<char> grown(nt, 1);  // by place, as below
+        TKeptBefore before;
         for (int round = 0; round < kCloseRounds; ++round) {
-            const std::vector<char> changed = Rethin(lists, grown);
+            const std::vector<char> changed = Rethin(lists, grown, before);
             if (round == 0) {
                 chunks_ = std::make_unique<TChunks>(nt, kept_, [&](std::size_t p) { return ShapeOf(p); });
                 index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
@@ -177,48 +193,73 @@ public:
             });
             grown.assign(nt, 0);
             for (const TCutRec& c : added) grown[static_cast<std::size_t>(place_[static_cast<std::size_t>(c.target)])] = 1;
+            before = KeptBefore(grown);
             lists.Add(added);
         }
     }
 
 private:
-    // A point to look at: its position in kept_, and its target's place.
-    struct TLook {
-        std::size_t at;
-        int place;
+    // What the targets whose lists are about to grow keep now, by place
+    // in ascending order: the group of places[i] is cuts[first[i]] up to
+    // cuts[first[i + 1]]. Their positions in the lists will not hold once
+    // the lists have grown.
+    struct TKeptBefore {
+        std::vector<std::size_t> places, first{0};
+        std::vector<TCutRec> cuts;
     };
 
+    TKeptBefore KeptBefore(const std::vector<char>& grown) const {
+        TKeptBefore b;
+        for (std::size_t p = 0; p < grown.size(); ++p) {
+            if (!grown[p]) continue;
+            for (std::size_t i = 0; i < kept_.Count(p); ++i) b.cuts.push_back(kept_.Point(p, i));
+            b.places.push_back(p);
+            b.first.push_back(b.cuts.size());
+        }
+        return b;
+    }
+
     // The kept points of the targets whose lists grew made anew; the
-    // others' stay as they were. Returns which targets' kept points changed.
-    std::vector<char> Rethin(const TCutLists& lists, const std::vector<char>& grown) {
+    // others' stay as they were. Returns which targets' kept points changed
+    // (all in the first round).
+    std::vector<char> Rethin(const TCutLists& lists, const std::vector<char>& grown, const TKeptBefore& before) {
         const std::size_t nt = targets_.Count();
         const bool first = kept_.first.empty();
         std::vector<char> changed(nt, 0);
-        TKeptPoints next;
-        next.first.assign(nt + 1, 0);
-        next.cuts.reserve(first ? lists.cuts.size() : kept_.cuts.size() + lists.cuts.size() / 8);
+        TKeptPoints next{&lists, &order_, {}, std::vector<std::size_t>(nt + 1, 0)};
+        next.at.reserve(first ? lists.cuts.size() : kept_.at.size() + lists.cuts.size() / 8);
+        std::vector<TCutRec> thinned;
+        std::vector<std::uint32_t> from;
+        std::size_t was = 0;  // the next of before.places
         for (std::size_t p = 0; p < nt; ++p) {
-            const std::size_t at = next.cuts.size();
             if (grown[p]) {
                 const std::size_t k = static_cast<std::size_t>(order_[p]);
-                next.cuts.insert(next.cuts.end(), lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
-                                 lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
-                next.cuts.resize(at + Thin(ShapeOf(p), next.cuts.data() + at, next.cuts.size() - at));
-                changed[p] = first || !SameKept(next.cuts.data() + at, next.cuts.size() - at, p);
+                thinned.assign(lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
+                               lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
+                from.resize(thinned.size());
+                const std::size_t n = Thin(ShapeOf(p), thinned.data(), thinned.size(), nullptr, from.data());
+                next.at.insert(next.at.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
+                if (!first) {
+                    while (was < before.places.size() && before.places[was] < p) ++was;
+                    changed[p] = was == before.places.size() || before.places[was] != p ||
+                                 !SameKept(thinned.data(), n, before.cuts.data() + before.first[was],
+                                           before.first[was + 1] - before.first[was]);
+                } else {
+                    changed[p] = 1;
+                }
             } else {
-                next.cuts.insert(next.cuts.end(), kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[p]),
-                                 kept_.cuts.begin() + static_cast<std::ptrdiff_t>(kept_.first[p + 1]));
+                next.at.insert(next.at.end(), kept_.at.begin() + static_cast<std::ptrdiff_t>(kept_.first[p]),
+                               kept_.at.begin() + static_cast<std::ptrdiff_t>(kept_.first[p + 1]));
             }
-            next.first[p + 1] = next.cuts.size();
+            next.first[p + 1] = next.at.size();
         }
         kept_ = std::move(next);
         return changed;
     }
 
-    // The target at place p kept these n points before.
-    bool SameKept(const TCutRec* c, std::size_t n, std::size_t p) const {
-        if (kept_.first[p + 1] - kept_.first[p] != n) return false;
-        const TCutRec* old = kept_.cuts.data() + kept_.first[p];
+    // The n points c are the m points old.
+    static bool SameKept(const TCutRec* c, std::size_t n, const TCutRec* old, std::size_t m) {
+        if (n != m) return false;
         for (std::size_t i = 0; i < n; ++i)
             if (c[i].t != old[i].t || c[i].partner != old[i].partner || c[i].p.x != old[i].p.x ||
                 c[i].p.y != old[i].p.y || c[i].tol != old[i].tol)
@@ -244,14 +285,34 @@ private:
         out.push_back(TCutRec{order_[p], c.target, f.t, f.foot, tol});
     }
 
-    // The kept points of the targets for which `pick` is true, in the order
-    // of the targets' places.
-    std::vector<TLook> Look(const std::vector<char>& changed, char pick) const {
-        std::vector<TLook> look;
-        for (std::size_t p = 0; p < changed.size(); ++p)
-            if (changed[p] == pick)
-                for (std::size_t i = kept_.first[p]; i < kept_.first[p + 1]; ++i)
-                    look.push_back(TLook{i, static_cast<int>(p)});
+    // The kept points of the targets at the places for which `pick` is
+    // true, in the order of the places, in blocks of kBlock points: block b
+    // runs from point starts[b].from of places[starts[b].place] up to where
+    // block b + 1 starts (the last start is past the end).
+    struct TLook {
+        struct TStart {
+            std::size_t place, from;
+        };
+        std::vector<int> places;
+        std::vector<TStart> starts;
+        int Blocks() const { return static_cast<int>(starts.size()) - 1; }
+    };
+
+    TLook Look(const std::vector<char>& changed, char pick) const {
+        TLook look;
+        std::size_t inBlock = 0;
+        for (std::size_t p = 0; p < changed.size(); ++p) {
+            if (changed[p] != pick) continue;
+            const std::size_t n = kept_.Count(p);
+            for (std::size_t i = 0; i < n;) {
+                if (inBlock == 0) look.starts.push_back({look.places.size(), i});
+                const std::size_t take = std::min(n - i, static_cast<std::size_t>(kBlock) - inBlock);
+                i += take;
+                inBlock = (inBlock + take) % static_cast<std::size_t>(kBlock);
+            }
+            look.places.push_back(static_cast<int>(p));
+        }
+        look.starts.push_back({look.places.size(), 0});
         return look;
     }
 
@@ -260,16 +321,20 @@ private:
     // may meet `box` (more do no harm: DistanceAtLeast and Nearest turn
     // them away).
     template <class Near>
-    void LookAt(const std::vector<TLook>& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
+    void LookAt(const TLook& look, Near near, std::vector<std::vector<TCutRec>>& found) const {
         std::vector<TPairWalk> walks(workers_);
-        const std::size_t block = kBlock;
-        const int blocks = static_cast<int>((look.size() + block - 1) / block);
-        RunOnCores(blocks, workers_, [&](unsigned worker, int b, bool) {
+        RunOnCores(look.Blocks(), workers_, [&](unsigned worker, int b, bool) {
             std::vector<int> asked;  // places
-            const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
-            for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
-                const TCutRec& c = kept_.cuts[look[i].at];
-                const int own = look[i].place;
+            const TLook::TStart end = look.starts[static_cast<std::size_t>(b) + 1];
+            for (TLook::TStart at = look.starts[static_cast<std::size_t>(b)];
+                 at.place < end.place || (at.place == end.place && at.from < end.from);) {
+                const int own = look.places[at.place];
+                if (at.from == kept_.Count(static_cast<std::size_t>(own))) {
+                    ++at.place;
+                    at.from = 0;
+                    continue;
+                }
+                const TCutRec& c = kept_.Point(static_cast<std::size_t>(own), at.from++);
                 const double m = reach_[static_cast<std::size_t>(own)].m;
                 asked.clear();
                 near(walks[worker], DiagonalOf(c.p.x, c.p.y, c.p.x, c.p.y, m), [&](int j) {

@@ -67,7 +67,7 @@ TAngles PieceAngles(const TShape& s, double dFrom, double dTo, bool keepsStart) 
 
 bool OneText(const TAngles& a) { return FloatText(a.sa) == FloatText(a.ea); }
 
-std::size_t Thin(const TShape& s, TCutRec* c, std::size_t n, char* effective) {
+std::size_t Thin(const TShape& s, TCutRec* c, std::size_t n, char* effective, std::uint32_t* from) {
     auto tol = [](const TCutRec& r) { return r.tol; };
     char ignored = 0;
     auto flag = [&](std::size_t i) -> char& { return effective ? effective[i] : ignored; };
@@ -85,6 +85,7 @@ std::size_t Thin(const TShape& s, TCutRec* c, std::size_t n, char* effective) {
         if (kept > 0 && Dist(c[i].p, c[kept - 1].p) <= std::max(ti, tol(c[kept - 1]))) continue;
         if (arc && kept > 0 && OneText(PieceAngles(s, Degrees(c[kept - 1].t), Degrees(c[i].t), false))) continue;
         lastKeptFrom = i;
+        if (from) from[kept] = static_cast<std::uint32_t>(i);
         c[kept++] = c[i];
     }
     if (s.closed) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -151,8 +152,10 @@ inline double Degrees(double t) { return t / kRadPerDeg; }
 //
 // With `effective`, also tells for each of the n points as given whether
 // the target is cut at its place: a point dropped beside a kept one is, a
-// point at an end or on a closed curve left whole is not.
-std::size_t Thin(const TShape& s, TCutRec* c, std::size_t n, char* effective = nullptr);
+// point at an end or on a closed curve left whole is not. With `from`, also
+// tells where each kept point stood among the n as given.
+std::size_t Thin(const TShape& s, TCutRec* c, std::size_t n, char* effective = nullptr,
+                 std::uint32_t* from = nullptr);
 // The same for target k.
 std::size_t Thin(const TArcTargets& targets, int k, TCutRec* c, std::size_t n, char* effective = nullptr);
 

@@ -63,7 +63,7 @@ void TJGdata::SendMem(const TMemRecord& r) {
 
 bool TJGdata::SaveTempFile(const std::u16string& fn, std::error_code* why) {
     // The file is made and written a chunk at a time, never held whole.
-    constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+    constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
     try {
         TMemList quit;
         const TMemList* lines = &t_Mem;

@@ -17,6 +17,9 @@ TCounts TRunSequence::Count(const TCutOptions& options, TStatusDisplay& status) 
     c.selected = CountSelected(JG, options);
     c.targets = CountTargetLines(JG, options, status);
     c.crossings = CountCrossings(JG, options, status, &found_);
+    // The count's indexes and lists are gone: their memory goes back before
+    // the dialog waits and the cut adds its pieces.
+    platform::ReturnFreeMemory();
     if (status.Due()) status.Show({TCounts::SelectedStage(options.arcs), 0, c.selected});
     return c;
 }
@@ -38,6 +41,7 @@ bool TRunSequence::CutAndQueue(const TCutOptions& options, TStatusDisplay& statu
     if (Report.status != platform::ReadStatus::Ok) return false;
     CutAtCrossings(JG, options, status, found_);
     found_.reset();
+    platform::ReturnFreeMemory();
     JG.SendMem(u"hd");
     JG.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
     status.Show({TStage::Saving});
