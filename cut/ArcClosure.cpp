@@ -159,7 +159,7 @@ public:
             if (round == 0) {
                 chunks_ = std::make_unique<TChunks>(nt, kept_, [&](std::size_t p) { return ShapeOf(p); });
                 index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
-                index_->Lay(-1, chunks_->Size(), tuning_);
+                index_->Lay(-1, chunks_->Size(), IndexTuning(kept_.cuts.size(), chunks_->Size()));
             } else if (std::find(changed.begin(), changed.end(), 1) == changed.end()) {
                 break;
             }
@@ -335,6 +335,17 @@ private:
                 });
             },
             found);
+    }
+
+    // The closure's index walks once for every point looked at, not for
+    // every chunk: its cells go by the points, about one for two, so that a
+    // point's walk reads the few chunks that pass its cell. A long line
+    // along an axis is one chunk, and on a grid of such lines a cell sized
+    // by the chunks held dozens of them.
+    TCutTuning IndexTuning(std::size_t points, int chunks) const {
+        TCutTuning t = tuning_;
+        if (chunks > 0) t.cellsPerLine = std::max(t.cellsPerLine, 0.5 * static_cast<double>(points) / chunks);
+        return t;
     }
 
     // Up to this many chunks are tried one by one rather than through an

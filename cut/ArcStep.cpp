@@ -130,15 +130,19 @@ template <class Sink>
 void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& index, TLoopStatus& progress,
              TStage stage, std::vector<Sink>& sinks) {
     const int n = items.Size();
-    const int blocks = (n + kBlock - 1) / kBlock;
+    // Blocks small enough that every worker gets many: where a few items
+    // meet most others (the long lines of a grid, numbered side by side),
+    // one block would otherwise hold nearly all the work.
+    const int block = std::clamp(n / (64 * static_cast<int>(sinks.size())), 16, kBlock);
+    const int blocks = (n + block - 1) / block;
     std::vector<TPairWalk> walks(sinks.size());
     std::atomic<int> done{0};
     RunOnCores(blocks, static_cast<unsigned>(sinks.size()), [&](unsigned worker, int b, bool reporting) {
         TPairWalk& walk = walks[worker];
         Sink& sink = sinks[worker];
         TMeeting meeting;
-        const int last = std::min(n, (b + 1) * kBlock);
-        for (int i = b * kBlock; i < last; ++i) {
+        const int last = std::min(n, (b + 1) * block);
+        for (int i = b * block; i < last; ++i) {
             const int oi = items.Target(i);
             index.Prefetch(n, i + 1);
             walk.ForEach(index, items.Boxes()[static_cast<std::size_t>(i)], i, n, TPairs::kEachOnce, [&](int j) {
@@ -151,7 +155,14 @@ void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& 
                 const bool lineA = targets.IsLine(ua), lineC = targets.IsLine(uc);
                 const TSeg& la = items.LineOf(iFirst ? i : j);
                 const TSeg& lc = items.LineOf(iFirst ? j : i);
-                if (lineA && lineC && LinesFarApart(la.x1, la.y1, la.x2, la.y2, lc.x1, lc.y1, lc.x2, lc.y2)) return true;
+                // Either way round: a short segment seldom has a long hatch
+                // line's ends on one side of its carrier, though the hatch
+                // line has both its ends on one side of the hatch's. Meet
+                // tests the first way only, and finds nothing either way.
+                if (lineA && lineC &&
+                    (LinesFarApart(la.x1, la.y1, la.x2, la.y2, lc.x1, lc.y1, lc.x2, lc.y2) ||
+                     LinesFarApart(lc.x1, lc.y1, lc.x2, lc.y2, la.x1, la.y1, la.x2, la.y2)))
+                    return true;
                 const TShape sa = lineA ? SegShape(la) : targets.Shape(ua);
                 const TShape sc = lineC ? SegShape(lc) : targets.Shape(uc);
                 Meet(sa, sc, meeting);
@@ -159,7 +170,7 @@ void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& 
                 return true;
             });
         }
-        const int now = done.fetch_add(last - b * kBlock) + (last - b * kBlock);
+        const int now = done.fetch_add(last - b * block) + (last - b * block);
         if (reporting) progress.Step(stage, now, n);
     });
     progress.Step(stage, n, n);
@@ -172,20 +183,17 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
     const unsigned workers = CoreWorkers(options.tuning.workers);
     std::vector<int> order;
     TCutLists lists = [&] {
-        std::vector<TCutSink> sinks(workers);
-        // Room for about three cuts a target, as address space only: pages
-        // are taken as they are written, and the vectors are not copied
-        // again and again while they grow.
-        for (TCutSink& sink : sinks) sink.cuts.reserve(3 * targets.Count() / workers + 16);
+        // Room for about three cuts a target in the first blocks.
+        std::vector<TCutSink> sinks(workers, TCutSink(3 * targets.Count() / workers + 16));
         const TItems items(targets);
         const int n = items.Size();
         // One item meets nothing (and an index of fewer than two is not laid).
-        if (n < 2) return TCutLists(sinks, targets.Count());
+        if (n < 2) return TCutLists(sinks, targets.Count(), workers);
         TItemIndex index(items.Boxes(), TEveryRecord{});
         index.Lay(-1, n, options.tuning);
         MeetAll(targets, items, index, progress, stage, sinks);
         order = items.TargetsInPlace();
-        return TCutLists(sinks, targets.Count());
+        return TCutLists(sinks, targets.Count(), workers);
     }();
     if (!order.empty()) CloseCuts(targets, std::move(order), options.tuning, workers, lists);
     return lists;
