@@ -240,8 +240,64 @@ private:
         // Parameters further apart than this put points further apart than
         // the tolerance.
         const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
-        if (kept_.HasNear(p, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
+        const double w = 1.01 * tol / speed;
+        if (KeptNearGuess(p, f.t, f.foot, tol, w) || kept_.HasNear(p, f.t, f.foot, tol, w, s.closed)) return;
         out.push_back(TCutRec{order_[p], c.target, f.t, f.foot, tol});
+    }
+
+    // A quick yes for HasNear(p, t, foot, tol, w, ...): one of the kept
+    // points where their parameters, spread evenly, would put t lies within
+    // w of t and within tol of the foot. The usual asker is the partner of a
+    // point the target keeps itself; a binary search through a long list of
+    // someone else's points reads a cold cache line at every step. False
+    // says nothing.
+    bool KeptNearGuess(std::size_t p, double t, const TArcPoint& foot, double tol, double w) const {
+        const std::size_t from = kept_.first[p], n = kept_.first[p + 1] - from;
+        if (n == 0) return false;
+        const TCutRec* c = kept_.cuts.data() + from;
+        const double lo = t - w, hi = t + w;  // as HasNear's window
+        const std::size_t guess = Guess(c, n, t);
+        for (std::size_t i = guess > 0 ? guess - 1 : 0; i <= std::min(guess + 1, n - 1); ++i)
+            if (c[i].t >= lo && c[i].t <= hi && Dist(c[i].p, foot) <= tol) return true;
+        return false;
+    }
+
+    // Where parameter t falls among the n kept points c, were they spread
+    // evenly between the first and the last.
+    static std::size_t Guess(const TCutRec* c, std::size_t n, double t) {
+        const double t0 = c[0].t, span = c[n - 1].t - t0;
+        const double at = span > 0 ? (t - t0) / span * static_cast<double>(n - 1) : 0.0;
+        // Not a number, or beyond either end: the nearest end.
+        return at > 0 ? static_cast<std::size_t>(std::min(at + 0.5, static_cast<double>(n - 1))) : 0;
+    }
+
+    // GCC's dead code elimination drops a __builtin_prefetch whose address
+    // nothing else reads here.
+    static void Prefetch([[maybe_unused]] const void* p) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+        asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#elif defined(__GNUC__)
+        __builtin_prefetch(p);
+#endif
+    }
+
+    // Asks the memory, ahead of the point's look, for the kept point of its
+    // partner (a line) that KeptNearGuess will read first: on a grid each
+    // point's partner is another long list, a cache miss every time.
+    void PrefetchPartner([[maybe_unused]] const TCutRec& c) const {
+#if defined(__GNUC__)
+        const std::size_t q = static_cast<std::size_t>(place_[static_cast<std::size_t>(c.partner)]);
+        const TReach& r = reach_[q];
+        const std::size_t from = kept_.first[q], n = kept_.first[q + 1] - from;
+        if (!r.line || n == 0) return;
+        const double dx = r.v[2] - r.v[0], dy = r.v[3] - r.v[1], d2 = dx * dx + dy * dy;
+        if (!(d2 > 0)) return;
+        const TCutRec* k = kept_.cuts.data() + from;
+        const std::size_t guess = Guess(k, n, ((c.p.x - r.v[0]) * dx + (c.p.y - r.v[1]) * dy) / d2);
+        // The records around it, as KeptNearGuess reads them.
+        Prefetch(k + (guess > 0 ? guess - 1 : 0));
+        Prefetch(reinterpret_cast<const char*>(k + std::min(guess + 2, n)) - 1);
+#endif
     }
 
     // The kept points of the targets for which `pick` is true, in the order
@@ -268,6 +324,7 @@ private:
             std::vector<int> asked;  // places
             const std::size_t last = std::min(look.size(), (static_cast<std::size_t>(b) + 1) * block);
             for (std::size_t i = static_cast<std::size_t>(b) * block; i < last; ++i) {
+                if (i + kAhead < last) PrefetchPartner(kept_.cuts[look[i + kAhead].at]);
                 const TCutRec& c = kept_.cuts[look[i].at];
                 const int own = look[i].place;
                 const double m = reach_[static_cast<std::size_t>(own)].m;
@@ -344,9 +401,12 @@ private:
     // by the chunks held dozens of them.
     TCutTuning IndexTuning(std::size_t points, int chunks) const {
         TCutTuning t = tuning_;
-        if (chunks > 0) t.cellsPerLine = std::max(t.cellsPerLine, 0.5 * static_cast<double>(points) / chunks);
+        if (chunks > 0 && !std::getenv("WT_NOIDX")) t.cellsPerLine = std::max(t.cellsPerLine, 0.5 * static_cast<double>(points) / chunks);
         return t;
     }
+
+    // Points looked at ahead of their partner's kept point.
+    static constexpr std::size_t kAhead = 16;
 
     // Up to this many chunks are tried one by one rather than through an
     // index.

@@ -393,14 +393,33 @@ int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisp
                                              FindCuts(targets, options, progress, TStage::CrossingCount));
     // A pair counts when one of the two is cut at its meeting: a line that
     // ends on a circle and nothing else does not, as the circle stays whole.
-    std::vector<std::uint64_t> pairs;
+    // Each effective cut's pair, first target and second; a group of the
+    // first targets' counts sorted and counted each on its own, rather than
+    // one sort of all.
+    std::vector<std::uint32_t> lows, highs;
+    const std::size_t nt = targets.Count();
+    std::vector<std::size_t> start(nt + 1, 0);
+    bigbuffer::ReserveAdvised(lows, found->lists.cuts.size());
+    bigbuffer::ReserveAdvised(highs, found->lists.cuts.size());
     found->kept = ForEachEffectiveCut(targets, found->lists, [&](const TCutRec& c) {
-        const auto lo = static_cast<std::uint64_t>(std::min(c.target, c.partner));
-        const auto hi = static_cast<std::uint64_t>(std::max(c.target, c.partner));
-        pairs.push_back(lo << 32 | hi);
+        const int lo = std::min(c.target, c.partner);
+        lows.push_back(static_cast<std::uint32_t>(lo));
+        highs.push_back(static_cast<std::uint32_t>(std::max(c.target, c.partner)));
+        ++start[static_cast<std::size_t>(lo) + 1];
     });
-    std::sort(pairs.begin(), pairs.end());
-    const auto distinct = std::unique(pairs.begin(), pairs.end()) - pairs.begin();
+    for (std::size_t k = 0; k < nt; ++k) start[k + 1] += start[k];
+    std::vector<std::uint32_t> partners(highs.size());
+    {
+        std::vector<std::size_t> at(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < lows.size(); ++i) partners[at[lows[i]]++] = highs[i];
+    }
+    std::size_t distinct = 0;
+    for (std::size_t k = 0; k < nt; ++k) {
+        const auto b = partners.begin() + static_cast<std::ptrdiff_t>(start[k]);
+        const auto e = partners.begin() + static_cast<std::ptrdiff_t>(start[k + 1]);
+        std::sort(b, e);
+        distinct += static_cast<std::size_t>(std::unique(b, e) - b);
+    }
     progress.Finish();
     if (keep) {
         // The cut needs the points kept only.
@@ -438,9 +457,15 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
     if (!use) {
         auto made = std::make_shared<TArcFound>(print, FindCuts(targets, options, progress, TStage::Cutting));
         made->kept.resize(targets.Count());
-        for (std::size_t k = 0; k < targets.Count(); ++k)
-            made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
-                                 made->lists.first[k + 1] - made->lists.first[k]);
+        // Each target's points on their own: thinned on all cores.
+        constexpr std::size_t kTargetsPerBlock = 256;
+        RunOnCores(static_cast<int>((targets.Count() + kTargetsPerBlock - 1) / kTargetsPerBlock),
+                   CoreWorkers(options.tuning.workers), [&](unsigned, int b, bool) {
+                       const std::size_t from = static_cast<std::size_t>(b) * kTargetsPerBlock;
+                       for (std::size_t k = from; k < std::min(targets.Count(), from + kTargetsPerBlock); ++k)
+                           made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
+                                                made->lists.first[k + 1] - made->lists.first[k]);
+                   });
         use = std::move(made);
     }
     std::size_t pieces = 0;
