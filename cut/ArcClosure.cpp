@@ -175,7 +175,7 @@ public:
             if (round == 0) {
                 chunks_ = std::make_unique<TChunks>(nt, kept_, [&](std::size_t p) { return ShapeOf(p); });
                 index_ = std::make_unique<TItemIndex>(chunks_->Boxes(), TEveryRecord{});
-                index_->Lay(-1, chunks_->Size(), tuning_);
+                index_->Lay(-1, chunks_->Size(), IndexTuning(kept_.at.size(), chunks_->Size()));
             } else if (std::find(changed.begin(), changed.end(), 1) == changed.end()) {
                 break;
             }
@@ -281,8 +281,36 @@ private:
         // Parameters further apart than this put points further apart than
         // the tolerance.
         const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
-        if (kept_.HasNear(p, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
+        const double w = 1.01 * tol / speed;
+        if (KeptNearGuess(p, f.t, f.foot, tol, w) || kept_.HasNear(p, f.t, f.foot, tol, w, s.closed)) return;
         out.push_back(TCutRec{order_[p], c.target, f.t, f.foot, tol});
+    }
+
+    // A quick yes for HasNear(p, t, foot, tol, w, ...): one of the kept
+    // points where their parameters, spread evenly, would put t lies within
+    // w of t and within tol of the foot. The usual asker is the partner of a
+    // point the target keeps itself; a binary search through a long list of
+    // someone else's points reads a cold cache line at every step. False
+    // says nothing.
+    bool KeptNearGuess(std::size_t p, double t, const TArcPoint& foot, double tol, double w) const {
+        const std::size_t n = kept_.Count(p);
+        if (n == 0) return false;
+        const double lo = t - w, hi = t + w;  // as HasNear's window
+        const std::size_t guess = Guess(kept_.Point(p, 0).t, kept_.Point(p, n - 1).t, n, t);
+        for (std::size_t i = guess > 0 ? guess - 1 : 0; i <= std::min(guess + 1, n - 1); ++i) {
+            const TCutRec& c = kept_.Point(p, i);
+            if (c.t >= lo && c.t <= hi && Dist(c.p, foot) <= tol) return true;
+        }
+        return false;
+    }
+
+    // Where parameter t falls among n kept points from parameter t0 to t1,
+    // were they spread evenly.
+    static std::size_t Guess(double t0, double t1, std::size_t n, double t) {
+        const double span = t1 - t0;
+        const double at = span > 0 ? (t - t0) / span * static_cast<double>(n - 1) : 0.0;
+        // Not a number, or beyond either end: the nearest end.
+        return at > 0 ? static_cast<std::size_t>(std::min(at + 0.5, static_cast<double>(n - 1))) : 0;
     }
 
     // The kept points of the targets at the places for which `pick` is
@@ -400,6 +428,17 @@ private:
                 });
             },
             found);
+    }
+
+    // The closure's index walks once for every point looked at, not for
+    // every chunk: its cells go by the points, about one for two, so that a
+    // point's walk reads the few chunks that pass its cell. A long line
+    // along an axis is one chunk, and on a grid of such lines a cell sized
+    // by the chunks held dozens of them.
+    TCutTuning IndexTuning(std::size_t points, int chunks) const {
+        TCutTuning t = tuning_;
+        if (chunks > 0) t.cellsPerLine = std::max(t.cellsPerLine, 0.5 * static_cast<double>(points) / chunks);
+        return t;
     }
 
     // Up to this many chunks are tried one by one rather than through an

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "ArcMath.h"
+#include "BigBuffer.h"
 #include "MyFunc.h"
+#include "OnCores.h"
 
 namespace cutting::arcs {
 
@@ -43,10 +45,110 @@ void AddBoxes(const TShape& s, std::vector<TSeg>& out, int pieces) {
     }
 }
 
-TShape SegShape(const TSeg& s) {
-    TShape out;
-    LineShape(TJwwEntLine{{}, 0, s.x1, s.y1, s.x2, s.y2}, out);
-    return out;
+void TCutSink::NewBlock() {
+    blocks_.emplace_back();
+    bigbuffer::ReserveAdvised(blocks_.back(), next_);
+    next_ = kMaxBlock;
+}
+
+TCutLists::TCutLists(std::vector<TCutSink>& sinks, std::size_t targets, unsigned workers) : first(targets + 1, 0) {
+    // Each sink's points per target; a sink's points of target k go after
+    // those of the sinks before it. The sort below makes that order not
+    // matter.
+    const std::size_t ns = sinks.size();
+    std::vector<std::vector<std::size_t>> at(ns, std::vector<std::size_t>(targets, 0));
+    RunOnCores(static_cast<int>(ns), workers, [&](unsigned, int b, bool) {
+        std::vector<std::size_t>& count = at[static_cast<std::size_t>(b)];
+        for (const std::vector<TCutRec>& block : sinks[static_cast<std::size_t>(b)].Blocks())
+            for (const TCutRec& c : block) ++count[static_cast<std::size_t>(c.target)];
+    });
+    for (std::size_t k = 0; k < targets; ++k) {
+        std::size_t next = first[k];
+        for (std::size_t s = 0; s < ns; ++s) {
+            const std::size_t n = at[s][k];
+            at[s][k] = next;
+            next += n;
+        }
+        first[k + 1] = next;
+    }
+    bigbuffer::ReserveAdvised(cuts, first[targets]);
+    cuts.resize(first[targets]);
+    RunOnCores(static_cast<int>(ns), workers, [&](unsigned, int b, bool) {
+        std::vector<std::size_t>& next = at[static_cast<std::size_t>(b)];
+        TCutSink& sink = sinks[static_cast<std::size_t>(b)];
+        for (const std::vector<TCutRec>& block : sink.Blocks())
+            for (const TCutRec& c : block) cuts[next[static_cast<std::size_t>(c.target)]++] = c;
+        sink.Clear();
+    });
+    constexpr std::size_t kTargetsPerBlock = 256;
+    RunOnCores(static_cast<int>((targets + kTargetsPerBlock - 1) / kTargetsPerBlock), workers,
+               [&](unsigned, int b, bool) {
+                   const std::size_t from = static_cast<std::size_t>(b) * kTargetsPerBlock;
+                   for (std::size_t k = from; k < std::min(targets, from + kTargetsPerBlock); ++k) SortTarget(k);
+               });
+}
+
+void TCutLists::Add(const std::vector<TCutRec>& more) {
+    const std::size_t targets = first.size() - 1;
+    std::vector<std::size_t> added(targets + 1, 0);
+    for (const TCutRec& c : more) ++added[static_cast<std::size_t>(c.target) + 1];
+    std::vector<std::size_t> now(targets + 1, 0);
+    for (std::size_t k = 0; k < targets; ++k) now[k + 1] = now[k] + (first[k + 1] - first[k]) + added[k + 1];
+    std::vector<TCutRec> all;
+    bigbuffer::ReserveAdvised(all, now[targets]);
+    all.resize(now[targets]);
+    std::vector<std::size_t> at(targets);
+    for (std::size_t k = 0; k < targets; ++k) {
+        std::copy(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
+                  cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]),
+                  all.begin() + static_cast<std::ptrdiff_t>(now[k]));
+        at[k] = now[k] + (first[k + 1] - first[k]);
+    }
+    for (const TCutRec& c : more) all[at[static_cast<std::size_t>(c.target)]++] = c;
+    cuts.swap(all);
+    first.swap(now);
+    for (std::size_t k = 0; k < targets; ++k)
+        if (added[k + 1] > 0) SortTarget(k);
+}
+
+void TCutLists::KeepFirst(const std::vector<std::size_t>& keep) {
+    const std::size_t total = std::accumulate(keep.begin(), keep.end(), std::size_t{0});
+    // Most points kept: moved to the front in place (each group's go no
+    // later than they were), without fresh pages for a copy.
+    if (4 * total >= 3 * cuts.size()) {
+        std::size_t to = 0;
+        for (std::size_t k = 0; k + 1 < first.size(); ++k) {
+            const std::size_t from = first[k];
+            first[k] = to;
+            if (to != from)
+                std::copy(cuts.begin() + static_cast<std::ptrdiff_t>(from),
+                          cuts.begin() + static_cast<std::ptrdiff_t>(from + keep[k]),
+                          cuts.begin() + static_cast<std::ptrdiff_t>(to));
+            to += keep[k];
+        }
+        first.back() = to;
+        cuts.resize(to);
+        return;
+    }
+    std::vector<TCutRec> kept;
+    bigbuffer::ReserveAdvised(kept, total);
+    for (std::size_t k = 0; k + 1 < first.size(); ++k) {
+        const auto from = cuts.begin() + static_cast<std::ptrdiff_t>(first[k]);
+        first[k] = kept.size();
+        kept.insert(kept.end(), from, from + static_cast<std::ptrdiff_t>(keep[k]));
+    }
+    first.back() = kept.size();
+    cuts.swap(kept);
+}
+
+void TCutLists::SortTarget(std::size_t k) {
+    std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
+              cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), [](const TCutRec& x, const TCutRec& y) {
+                  if (x.t != y.t) return x.t < y.t;
+                  if (x.partner != y.partner) return x.partner < y.partner;
+                  if (x.p.x != y.p.x) return x.p.x < y.p.x;
+                  return x.p.y < y.p.y;
+              });
 }
 
 namespace {

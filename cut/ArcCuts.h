@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -43,8 +44,13 @@ using TItemIndex = TPairIndex<TSeg, TEveryRecord>;
 // Items and points are walked in blocks of this many.
 constexpr int kBlock = 1024;
 
-// A line target's shape from its segment.
-TShape SegShape(const TSeg& s);
+// A line target's shape from its segment (as LineShape makes it).
+inline TShape SegShape(const TSeg& s) {
+    TShape out;
+    out.x1 = s.x1, out.y1 = s.y1, out.x2 = s.x2, out.y2 = s.y2;
+    out.m = std::max(std::max(std::fabs(s.x1), std::fabs(s.y1)), std::max(std::fabs(s.x2), std::fabs(s.y2)));
+    return out;
+}
 
 // A cut point of one target, and its partner.
 struct TCutRec {
@@ -55,80 +61,56 @@ struct TCutRec {
     double tol;  // the pair's
 };
 
-struct TCutSink {
-    std::vector<TCutRec> cuts;
+// A worker's cut points, in blocks that are filled and never moved: a
+// growing vector would copy them again and again, each time into fresh
+// pages.
+class TCutSink {
+public:
+    // `expect`: the records the first block has room for.
+    explicit TCutSink(std::size_t expect = 0) : next_(std::clamp(expect, std::size_t{64}, kMaxBlock)) {}
+
     void Take(int a, int b, const TMeeting& m) {
-        for (int k = 0; k < m.nA; ++k) cuts.push_back(TCutRec{a, b, m.onA[k].t, m.onA[k].p, m.onA[k].tol});
-        for (int k = 0; k < m.nB; ++k) cuts.push_back(TCutRec{b, a, m.onB[k].t, m.onB[k].p, m.onB[k].tol});
+        for (int k = 0; k < m.nA; ++k) Push(TCutRec{a, b, m.onA[k].t, m.onA[k].p, m.onA[k].tol});
+        for (int k = 0; k < m.nB; ++k) Push(TCutRec{b, a, m.onB[k].t, m.onB[k].p, m.onB[k].tol});
     }
+    void Push(const TCutRec& c) {
+        if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) NewBlock();
+        blocks_.back().push_back(c);
+    }
+
+    const std::vector<std::vector<TCutRec>>& Blocks() const { return blocks_; }
+    void Clear() { std::vector<std::vector<TCutRec>>().swap(blocks_); }
+
+private:
+    // 5 MB: large enough for huge pages.
+    static constexpr std::size_t kMaxBlock = std::size_t{1} << 17;
+    void NewBlock();
+
+    std::vector<std::vector<TCutRec>> blocks_;
+    std::size_t next_;
 };
 
 // The cut points of all targets, grouped by target (cuts[first[k]] up to
-// cuts[first[k + 1]]), each group sorted along its target: parameter, then
-// partner, then point, so that equal parameters come in one fixed order.
+// cuts[first[k + 1]]), each group sorted along it: parameter, then partner,
+// then point, so that equal parameters come in one fixed order, whichever
+// worker found which point.
 struct TCutLists {
     std::vector<TCutRec> cuts;
     std::vector<std::size_t> first;
 
-    TCutLists(std::vector<TCutSink>& sinks, std::size_t targets) : first(targets + 1, 0) {
-        for (const TCutSink& s : sinks)
-            for (const TCutRec& c : s.cuts) ++first[static_cast<std::size_t>(c.target) + 1];
-        for (std::size_t k = 0; k < targets; ++k) first[k + 1] += first[k];
-        cuts.resize(first[targets]);
-        std::vector<std::size_t> at(first.begin(), first.end() - 1);
-        for (TCutSink& s : sinks) {
-            for (const TCutRec& c : s.cuts) cuts[at[static_cast<std::size_t>(c.target)]++] = c;
-            std::vector<TCutRec>().swap(s.cuts);
-        }
-        for (std::size_t k = 0; k < targets; ++k) SortTarget(k);
-    }
+    // Takes the sinks' points (and empties the sinks), on up to `workers`
+    // cores.
+    TCutLists(std::vector<TCutSink>& sinks, std::size_t targets, unsigned workers = 1);
 
     // Adds cut points, each group sorted again where some were added.
-    void Add(const std::vector<TCutRec>& more) {
-        const std::size_t targets = first.size() - 1;
-        std::vector<std::size_t> added(targets + 1, 0);
-        for (const TCutRec& c : more) ++added[static_cast<std::size_t>(c.target) + 1];
-        std::vector<std::size_t> now(targets + 1, 0);
-        for (std::size_t k = 0; k < targets; ++k) now[k + 1] = now[k] + (first[k + 1] - first[k]) + added[k + 1];
-        std::vector<TCutRec> all(now[targets]);
-        std::vector<std::size_t> at(targets);
-        for (std::size_t k = 0; k < targets; ++k) {
-            std::copy(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
-                      cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]),
-                      all.begin() + static_cast<std::ptrdiff_t>(now[k]));
-            at[k] = now[k] + (first[k + 1] - first[k]);
-        }
-        for (const TCutRec& c : more) all[at[static_cast<std::size_t>(c.target)]++] = c;
-        cuts.swap(all);
-        first.swap(now);
-        for (std::size_t k = 0; k < targets; ++k)
-            if (added[k + 1] > 0) SortTarget(k);
-    }
+    void Add(const std::vector<TCutRec>& more);
 
     // Keeps of each group its first keep[k] records only, in memory of
     // their size.
-    void KeepFirst(const std::vector<std::size_t>& keep) {
-        std::vector<TCutRec> kept;
-        kept.reserve(std::accumulate(keep.begin(), keep.end(), std::size_t{0}));
-        for (std::size_t k = 0; k + 1 < first.size(); ++k) {
-            const auto from = cuts.begin() + static_cast<std::ptrdiff_t>(first[k]);
-            first[k] = kept.size();
-            kept.insert(kept.end(), from, from + static_cast<std::ptrdiff_t>(keep[k]));
-        }
-        first.back() = kept.size();
-        cuts.swap(kept);
-    }
+    void KeepFirst(const std::vector<std::size_t>& keep);
 
 private:
-    void SortTarget(std::size_t k) {
-        std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(first[k]),
-                  cuts.begin() + static_cast<std::ptrdiff_t>(first[k + 1]), [](const TCutRec& x, const TCutRec& y) {
-                      if (x.t != y.t) return x.t < y.t;
-                      if (x.partner != y.partner) return x.partner < y.partner;
-                      if (x.p.x != y.p.x) return x.p.x < y.p.x;
-                      return x.p.y < y.p.y;
-                  });
-    }
+    void SortTarget(std::size_t k);
 };
 
 // The written angles of an arc piece from dFrom to dTo degrees along the

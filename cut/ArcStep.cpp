@@ -130,15 +130,19 @@ template <class Sink>
 void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& index, TLoopStatus& progress,
              TStage stage, std::vector<Sink>& sinks) {
     const int n = items.Size();
-    const int blocks = (n + kBlock - 1) / kBlock;
+    // Blocks small enough that every worker gets many: where a few items
+    // meet most others (the long lines of a grid, numbered side by side),
+    // one block would otherwise hold nearly all the work.
+    const int block = std::clamp(n / (64 * static_cast<int>(sinks.size())), 16, kBlock);
+    const int blocks = (n + block - 1) / block;
     std::vector<TPairWalk> walks(sinks.size());
     std::atomic<int> done{0};
     RunOnCores(blocks, static_cast<unsigned>(sinks.size()), [&](unsigned worker, int b, bool reporting) {
         TPairWalk& walk = walks[worker];
         Sink& sink = sinks[worker];
         TMeeting meeting;
-        const int last = std::min(n, (b + 1) * kBlock);
-        for (int i = b * kBlock; i < last; ++i) {
+        const int last = std::min(n, (b + 1) * block);
+        for (int i = b * block; i < last; ++i) {
             const int oi = items.Target(i);
             index.Prefetch(n, i + 1);
             walk.ForEach(index, items.Boxes()[static_cast<std::size_t>(i)], i, n, TPairs::kEachOnce, [&](int j) {
@@ -151,7 +155,14 @@ void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& 
                 const bool lineA = targets.IsLine(ua), lineC = targets.IsLine(uc);
                 const TSeg& la = items.LineOf(iFirst ? i : j);
                 const TSeg& lc = items.LineOf(iFirst ? j : i);
-                if (lineA && lineC && LinesFarApart(la.x1, la.y1, la.x2, la.y2, lc.x1, lc.y1, lc.x2, lc.y2)) return true;
+                // Either way round: a short segment seldom has a long hatch
+                // line's ends on one side of its carrier, though the hatch
+                // line has both its ends on one side of the hatch's. Meet
+                // tests the first way only, and finds nothing either way.
+                if (lineA && lineC &&
+                    (LinesFarApart(la.x1, la.y1, la.x2, la.y2, lc.x1, lc.y1, lc.x2, lc.y2) ||
+                     LinesFarApart(lc.x1, lc.y1, lc.x2, lc.y2, la.x1, la.y1, la.x2, la.y2)))
+                    return true;
                 const TShape sa = lineA ? SegShape(la) : targets.Shape(ua);
                 const TShape sc = lineC ? SegShape(lc) : targets.Shape(uc);
                 Meet(sa, sc, meeting);
@@ -159,7 +170,7 @@ void MeetAll(const TArcTargets& targets, const TItems& items, const TItemIndex& 
                 return true;
             });
         }
-        const int now = done.fetch_add(last - b * kBlock) + (last - b * kBlock);
+        const int now = done.fetch_add(last - b * block) + (last - b * block);
         if (reporting) progress.Step(stage, now, n);
     });
     progress.Step(stage, n, n);
@@ -172,20 +183,17 @@ TCutLists FindCuts(const TArcTargets& targets, const TCutOptions& options, TLoop
     const unsigned workers = CoreWorkers(options.tuning.workers);
     std::vector<int> order;
     TCutLists lists = [&] {
-        std::vector<TCutSink> sinks(workers);
-        // Room for about three cuts a target, as address space only: pages
-        // are taken as they are written, and the vectors are not copied
-        // again and again while they grow.
-        for (TCutSink& sink : sinks) sink.cuts.reserve(3 * targets.Count() / workers + 16);
+        // Room for about three cuts a target in the first blocks.
+        std::vector<TCutSink> sinks(workers, TCutSink(3 * targets.Count() / workers + 16));
         const TItems items(targets);
         const int n = items.Size();
         // One item meets nothing (and an index of fewer than two is not laid).
-        if (n < 2) return TCutLists(sinks, targets.Count());
+        if (n < 2) return TCutLists(sinks, targets.Count(), workers);
         TItemIndex index(items.Boxes(), TEveryRecord{});
         index.Lay(-1, n, options.tuning);
         MeetAll(targets, items, index, progress, stage, sinks);
         order = items.TargetsInPlace();
-        return TCutLists(sinks, targets.Count());
+        return TCutLists(sinks, targets.Count(), workers);
     }();
     if (!order.empty()) CloseCuts(targets, std::move(order), options.tuning, workers, lists);
     return lists;
@@ -385,14 +393,33 @@ int CountArcCrossings(const TJGdata& jg, const TCutOptions& options, TStatusDisp
                                              FindCuts(targets, options, progress, TStage::CrossingCount));
     // A pair counts when one of the two is cut at its meeting: a line that
     // ends on a circle and nothing else does not, as the circle stays whole.
-    std::vector<std::uint64_t> pairs;
+    // Each effective cut's pair, first target and second; a group of the
+    // first targets' counts sorted and counted each on its own, rather than
+    // one sort of all.
+    std::vector<std::uint32_t> lows, highs;
+    const std::size_t nt = targets.Count();
+    std::vector<std::size_t> start(nt + 1, 0);
+    bigbuffer::ReserveAdvised(lows, found->lists.cuts.size());
+    bigbuffer::ReserveAdvised(highs, found->lists.cuts.size());
     found->kept = ForEachEffectiveCut(targets, found->lists, [&](const TCutRec& c) {
-        const auto lo = static_cast<std::uint64_t>(std::min(c.target, c.partner));
-        const auto hi = static_cast<std::uint64_t>(std::max(c.target, c.partner));
-        pairs.push_back(lo << 32 | hi);
+        const int lo = std::min(c.target, c.partner);
+        lows.push_back(static_cast<std::uint32_t>(lo));
+        highs.push_back(static_cast<std::uint32_t>(std::max(c.target, c.partner)));
+        ++start[static_cast<std::size_t>(lo) + 1];
     });
-    std::sort(pairs.begin(), pairs.end());
-    const auto distinct = std::unique(pairs.begin(), pairs.end()) - pairs.begin();
+    for (std::size_t k = 0; k < nt; ++k) start[k + 1] += start[k];
+    std::vector<std::uint32_t> partners(highs.size());
+    {
+        std::vector<std::size_t> at(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < lows.size(); ++i) partners[at[lows[i]]++] = highs[i];
+    }
+    std::size_t distinct = 0;
+    for (std::size_t k = 0; k < nt; ++k) {
+        const auto b = partners.begin() + static_cast<std::ptrdiff_t>(start[k]);
+        const auto e = partners.begin() + static_cast<std::ptrdiff_t>(start[k + 1]);
+        std::sort(b, e);
+        distinct += static_cast<std::size_t>(std::unique(b, e) - b);
+    }
     progress.Finish();
     if (keep) {
         // The cut needs the points kept only.
@@ -430,9 +457,15 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
     if (!use) {
         auto made = std::make_shared<TArcFound>(print, FindCuts(targets, options, progress, TStage::Cutting));
         made->kept.resize(targets.Count());
-        for (std::size_t k = 0; k < targets.Count(); ++k)
-            made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
-                                 made->lists.first[k + 1] - made->lists.first[k]);
+        // Each target's points on their own: thinned on all cores.
+        constexpr std::size_t kTargetsPerBlock = 256;
+        RunOnCores(static_cast<int>((targets.Count() + kTargetsPerBlock - 1) / kTargetsPerBlock),
+                   CoreWorkers(options.tuning.workers), [&](unsigned, int b, bool) {
+                       const std::size_t from = static_cast<std::size_t>(b) * kTargetsPerBlock;
+                       for (std::size_t k = from; k < std::min(targets.Count(), from + kTargetsPerBlock); ++k)
+                           made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
+                                                made->lists.first[k + 1] - made->lists.first[k]);
+                   });
         use = std::move(made);
     }
     std::size_t pieces = 0;
