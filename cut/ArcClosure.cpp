@@ -221,37 +221,52 @@ private:
 
     // The kept points of the targets whose lists grew made anew; the
     // others' stay as they were. Returns which targets' kept points changed
-    // (all in the first round).
+    // (all in the first round). Blocks of places are thinned on all cores,
+    // each into positions of its own, joined in place order.
     std::vector<char> Rethin(const TCutLists& lists, const std::vector<char>& grown, const TKeptBefore& before) {
         const std::size_t nt = targets_.Count();
         const bool first = kept_.first.empty();
         std::vector<char> changed(nt, 0);
         TKeptPoints next{&lists, &order_, {}, std::vector<std::size_t>(nt + 1, 0)};
-        next.at.reserve(first ? lists.cuts.size() : kept_.at.size() + lists.cuts.size() / 8);
-        std::vector<TCutRec> thinned;
-        std::vector<std::uint32_t> from;
-        std::size_t was = 0;  // the next of before.places
-        for (std::size_t p = 0; p < nt; ++p) {
-            if (grown[p]) {
-                const std::size_t k = static_cast<std::size_t>(order_[p]);
-                thinned.assign(lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
-                               lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
-                from.resize(thinned.size());
-                const std::size_t n = Thin(ShapeOf(p), thinned.data(), thinned.size(), nullptr, from.data());
-                next.at.insert(next.at.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(n));
-                if (!first) {
-                    while (was < before.places.size() && before.places[was] < p) ++was;
-                    changed[p] = was == before.places.size() || before.places[was] != p ||
-                                 !SameKept(thinned.data(), n, before.cuts.data() + before.first[was],
-                                           before.first[was + 1] - before.first[was]);
+        constexpr std::size_t kPlaces = 4096;
+        std::vector<std::vector<std::uint32_t>> at((nt + kPlaces - 1) / kPlaces);
+        RunOnCores(static_cast<int>(at.size()), workers_, [&](unsigned, int b, bool) {
+            const std::size_t from = static_cast<std::size_t>(b) * kPlaces, to = std::min(nt, from + kPlaces);
+            std::vector<std::uint32_t>& out = at[static_cast<std::size_t>(b)];
+            std::vector<TCutRec> thinned;
+            std::vector<std::uint32_t> kept;
+            // The first of before.places at or after the block's.
+            std::size_t was = static_cast<std::size_t>(
+                std::lower_bound(before.places.begin(), before.places.end(), from) - before.places.begin());
+            for (std::size_t p = from; p < to; ++p) {
+                const std::size_t size = out.size();
+                if (grown[p]) {
+                    const std::size_t k = static_cast<std::size_t>(order_[p]);
+                    thinned.assign(lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k]),
+                                   lists.cuts.begin() + static_cast<std::ptrdiff_t>(lists.first[k + 1]));
+                    kept.resize(thinned.size());
+                    const std::size_t n = Thin(ShapeOf(p), thinned.data(), thinned.size(), nullptr, kept.data());
+                    out.insert(out.end(), kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(n));
+                    if (!first) {
+                        while (was < before.places.size() && before.places[was] < p) ++was;
+                        changed[p] = was == before.places.size() || before.places[was] != p ||
+                                     !SameKept(thinned.data(), n, before.cuts.data() + before.first[was],
+                                               before.first[was + 1] - before.first[was]);
+                    } else {
+                        changed[p] = 1;
+                    }
                 } else {
-                    changed[p] = 1;
-                }
-            } else {
-                next.at.insert(next.at.end(), kept_.at.begin() + static_cast<std::ptrdiff_t>(kept_.first[p]),
+                    out.insert(out.end(), kept_.at.begin() + static_cast<std::ptrdiff_t>(kept_.first[p]),
                                kept_.at.begin() + static_cast<std::ptrdiff_t>(kept_.first[p + 1]));
+                }
+                next.first[p + 1] = out.size() - size;
             }
-            next.first[p + 1] = next.at.size();
+        });
+        for (std::size_t p = 0; p < nt; ++p) next.first[p + 1] += next.first[p];
+        next.at.reserve(next.first[nt]);
+        for (std::vector<std::uint32_t>& block : at) {
+            next.at.insert(next.at.end(), block.begin(), block.end());
+            std::vector<std::uint32_t>().swap(block);
         }
         kept_ = std::move(next);
         return changed;
