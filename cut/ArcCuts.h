@@ -44,13 +44,8 @@ using TItemIndex = TPairIndex<TSeg, TEveryRecord>;
 // Items and points are walked in blocks of this many.
 constexpr int kBlock = 1024;
 
-// A line target's shape from its segment (as LineShape makes it).
-inline TShape SegShape(const TSeg& s) {
-    TShape out;
-    out.x1 = s.x1, out.y1 = s.y1, out.x2 = s.x2, out.y2 = s.y2;
-    out.m = std::max(std::max(std::fabs(s.x1), std::fabs(s.y1)), std::max(std::fabs(s.x2), std::fabs(s.y2)));
-    return out;
-}
+// A line target's shape from its segment.
+inline TShape SegShape(const TSeg& s) { return LineShape(s.x1, s.y1, s.x2, s.y2); }
 
 // A cut point of one target, and its partner.
 struct TCutRec {

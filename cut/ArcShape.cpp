@@ -126,12 +126,7 @@ bool ShapeOfLine(const TJwwEntLine& l, bool curves, TShape& out) {
     return true;
 }
 
-void LineShape(const TJwwEntLine& l, TShape& out) {
-    out.kind = TShapeKind::Line;
-    out.closed = out.round = false;
-    out.x1 = l.x1, out.y1 = l.y1, out.x2 = l.x2, out.y2 = l.y2;
-    out.m = std::max(std::max(std::fabs(l.x1), std::fabs(l.y1)), std::max(std::fabs(l.x2), std::fabs(l.y2)));
-}
+void LineShape(const TJwwEntLine& l, TShape& out) { out = LineShape(l.x1, l.y1, l.x2, l.y2); }
 
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out) {
     if ((c.att.Attr & 4) != 0) return false;

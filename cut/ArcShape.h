@@ -72,6 +72,13 @@ inline double Tolerance(const TShape& a, const TShape& b) { return Tolerance(std
 bool ShapeOfLine(const TJwwEntLine& l, bool curves, TShape& out);
 // The shape of a line known to be a target.
 void LineShape(const TJwwEntLine& l, TShape& out);
+// A line's shape from its ends.
+inline TShape LineShape(double x1, double y1, double x2, double y2) {
+    TShape out;
+    out.x1 = x1, out.y1 = y1, out.x2 = x2, out.y2 = y2;
+    out.m = std::max(std::max(std::fabs(x1), std::fabs(y1)), std::max(std::fabs(x2), std::fabs(y2)));
+    return out;
+}
 bool ShapeOfCircle(const TJwwEntCircle& c, TShape& out);
 bool ShapeOfArc(const TJwwEntArc& a, TShape& out);
 
