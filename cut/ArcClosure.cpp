@@ -82,11 +82,21 @@ struct TKeptPoints {
 
     // The target at place k keeps a point within tol of point p, whose
     // parameter is t; it is looked for among those whose parameters lie
-    // within w of t.
+    // within w of t. First where the kept points, spread evenly, would put
+    // t: the usual asker is the partner of a point the target keeps itself,
+    // and a binary search through a long list of someone else's points
+    // reads a cold cache line at every step.
     bool HasNear(std::size_t k, double t, const TArcPoint& p, double tol, double w, bool closed) const {
         const TCutRec* g = Group(k);
         const std::uint32_t* b = at.data() + first[k];
         const std::uint32_t* e = at.data() + first[k + 1];
+        const std::size_t n = Count(k);
+        if (n == 0) return false;
+        const std::size_t guess = Guess(g[b[0]].t, g[b[n - 1]].t, n, t);
+        for (std::size_t i = guess > 0 ? guess - 1 : 0; i <= std::min(guess + 1, n - 1); ++i) {
+            const TCutRec& c = g[b[i]];
+            if (c.t >= t - w && c.t <= t + w && Dist(c.p, p) <= tol) return true;
+        }
         auto scan = [&](double lo, double hi) {
             const std::uint32_t* c =
                 std::lower_bound(b, e, lo, [g](std::uint32_t r, double v) { return g[r].t < v; });
@@ -96,6 +106,16 @@ struct TKeptPoints {
         };
         if (scan(t - w, t + w)) return true;
         return closed && ((t - w < 0 && scan(t - w + kTwoPi, kTwoPi)) || (t + w > kTwoPi && scan(0, t + w - kTwoPi)));
+    }
+
+private:
+    // Where parameter t falls among n kept points from parameter t0 to t1,
+    // were they spread evenly.
+    static std::size_t Guess(double t0, double t1, std::size_t n, double t) {
+        const double span = t1 - t0;
+        const double at = span > 0 ? (t - t0) / span * static_cast<double>(n - 1) : 0.0;
+        // Not a number, or beyond either end: the nearest end.
+        return at > 0 ? static_cast<std::size_t>(std::min(at + 0.5, static_cast<double>(n - 1))) : 0;
     }
 };
 
@@ -296,36 +316,8 @@ private:
         // Parameters further apart than this put points further apart than
         // the tolerance.
         const double speed = s.IsLine() ? Dist(ends[0], ends[1]) : s.r * std::min(1.0, std::fabs(s.he));
-        const double w = 1.01 * tol / speed;
-        if (KeptNearGuess(p, f.t, f.foot, tol, w) || kept_.HasNear(p, f.t, f.foot, tol, w, s.closed)) return;
+        if (kept_.HasNear(p, f.t, f.foot, tol, 1.01 * tol / speed, s.closed)) return;
         out.push_back(TCutRec{order_[p], c.target, f.t, f.foot, tol});
-    }
-
-    // A quick yes for HasNear(p, t, foot, tol, w, ...): one of the kept
-    // points where their parameters, spread evenly, would put t lies within
-    // w of t and within tol of the foot. The usual asker is the partner of a
-    // point the target keeps itself; a binary search through a long list of
-    // someone else's points reads a cold cache line at every step. False
-    // says nothing.
-    bool KeptNearGuess(std::size_t p, double t, const TArcPoint& foot, double tol, double w) const {
-        const std::size_t n = kept_.Count(p);
-        if (n == 0) return false;
-        const double lo = t - w, hi = t + w;  // as HasNear's window
-        const std::size_t guess = Guess(kept_.Point(p, 0).t, kept_.Point(p, n - 1).t, n, t);
-        for (std::size_t i = guess > 0 ? guess - 1 : 0; i <= std::min(guess + 1, n - 1); ++i) {
-            const TCutRec& c = kept_.Point(p, i);
-            if (c.t >= lo && c.t <= hi && Dist(c.p, foot) <= tol) return true;
-        }
-        return false;
-    }
-
-    // Where parameter t falls among n kept points from parameter t0 to t1,
-    // were they spread evenly.
-    static std::size_t Guess(double t0, double t1, std::size_t n, double t) {
-        const double span = t1 - t0;
-        const double at = span > 0 ? (t - t0) / span * static_cast<double>(n - 1) : 0.0;
-        // Not a number, or beyond either end: the nearest end.
-        return at > 0 ? static_cast<std::size_t>(std::min(at + 0.5, static_cast<double>(n - 1))) : 0;
     }
 
     // The kept points of the targets at the places for which `pick` is
