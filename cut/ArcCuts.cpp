@@ -80,12 +80,7 @@ TCutLists::TCutLists(std::vector<TCutSink>& sinks, std::size_t targets, unsigned
             for (const TCutRec& c : block) cuts[next[static_cast<std::size_t>(c.target)]++] = c;
         sink.Clear();
     });
-    constexpr std::size_t kTargetsPerBlock = 256;
-    RunOnCores(static_cast<int>((targets + kTargetsPerBlock - 1) / kTargetsPerBlock), workers,
-               [&](unsigned, int b, bool) {
-                   const std::size_t from = static_cast<std::size_t>(b) * kTargetsPerBlock;
-                   for (std::size_t k = from; k < std::min(targets, from + kTargetsPerBlock); ++k) SortTarget(k);
-               });
+    ForEachOnCores(targets, 256, workers, [&](std::size_t k) { SortTarget(k); });
 }
 
 void TCutLists::Add(const std::vector<TCutRec>& more) {

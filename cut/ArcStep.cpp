@@ -85,13 +85,6 @@ public:
     int Target(int i) const { return owner_[static_cast<std::size_t>(i)] >> 1; }
     const TSeg& LineOf(int i) const { return line_[static_cast<std::size_t>(i)]; }
 
-    // Calls f(i) for each item i of target k.
-    template <class F>
-    void ForItemsOf(int k, F f) const {
-        for (int p = first_[static_cast<std::size_t>(k)]; p < first_[static_cast<std::size_t>(k) + 1]; ++p)
-            f(at_[static_cast<std::size_t>(p)]);
-    }
-
     // The targets in the order of their first items: neighbours in the
     // drawing come close together.
     std::vector<int> TargetsInPlace() const {
@@ -458,14 +451,10 @@ void CutAtArcCrossings(TJGdata& jg, const TCutOptions& options, TStatusDisplay& 
         auto made = std::make_shared<TArcFound>(print, FindCuts(targets, options, progress, TStage::Cutting));
         made->kept.resize(targets.Count());
         // Each target's points on their own: thinned on all cores.
-        constexpr std::size_t kTargetsPerBlock = 256;
-        RunOnCores(static_cast<int>((targets.Count() + kTargetsPerBlock - 1) / kTargetsPerBlock),
-                   CoreWorkers(options.tuning.workers), [&](unsigned, int b, bool) {
-                       const std::size_t from = static_cast<std::size_t>(b) * kTargetsPerBlock;
-                       for (std::size_t k = from; k < std::min(targets.Count(), from + kTargetsPerBlock); ++k)
-                           made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
-                                                made->lists.first[k + 1] - made->lists.first[k]);
-                   });
+        ForEachOnCores(targets.Count(), 256, CoreWorkers(options.tuning.workers), [&](std::size_t k) {
+            made->kept[k] = Thin(targets, static_cast<int>(k), made->lists.cuts.data() + made->lists.first[k],
+                                 made->lists.first[k + 1] - made->lists.first[k]);
+        });
         use = std::move(made);
     }
     std::size_t pieces = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -60,6 +61,16 @@ void RunOnCores(int blocks, unsigned workers, Block block) {
     for (std::thread& t : threads) t.join();
     for (const std::exception_ptr& f : failures)
         if (f) std::rethrow_exception(f);
+}
+
+// Calls f(k) for every k in [0, n), each once, in blocks of `per` on up to
+// `workers` threads: for work on items that share nothing.
+template <class F>
+void ForEachOnCores(std::size_t n, std::size_t per, unsigned workers, F f) {
+    RunOnCores(static_cast<int>((n + per - 1) / per), workers, [&](unsigned, int b, bool) {
+        const std::size_t from = static_cast<std::size_t>(b) * per;
+        for (std::size_t k = from; k < std::min(n, from + per); ++k) f(k);
+    });
 }
 
 }  // namespace cutting
