@@ -455,6 +455,7 @@ private:
     void Reserve(std::size_t lineRecords);
     void ReadTextLine(std::u16string_view line, bool checkChars);
     bool ReadPlainLine(std::string_view line);
+    void TakePlainLine(const double (&v)[4]);
     void SplitFields(std::u16string_view line);
     bool SplitInPlace(std::u16string_view line);
     void SplitCopying(std::u16string_view line);

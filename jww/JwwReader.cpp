@@ -224,8 +224,7 @@ bool TJGdata::ReadBlocks(std::string_view text, platform::TextEncoding encoding,
         for (const jwread::TAheadLine& l : block.lines) {
             ++r_LineNo;
             if (l.plain) {
-                if (r_Report) ++r_Report->lines;
-                ReadLine(l.v[0], l.v[1], l.v[2], l.v[3]);
+                TakePlainLine(l.v);
                 continue;
             }
             if (!ReadOtherLine(text.substr(l.begin, l.end - l.begin), encoding, st)) return false;
@@ -278,9 +277,14 @@ void TJGdata::ReadTextLine(std::u16string_view line, bool checkChars) {
 bool TJGdata::ReadPlainLine(std::string_view line) {
     double v[4];
     if (!jwread::ParsePlainLine(line, v)) return false;
+    TakePlainLine(v);
+    return true;
+}
+
+// A plain line record's four numbers, however they were parsed.
+void TJGdata::TakePlainLine(const double (&v)[4]) {
     if (r_Report) ++r_Report->lines;
     ReadLine(v[0], v[1], v[2], v[3]);
-    return true;
 }
 
 // Characters of the line that the ANSI code page cannot hold (each becomes
